@@ -1,0 +1,105 @@
+#include "model/run_model.h"
+
+#include <chrono>
+#include <cmath>
+#include <limits>
+
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "the model computes in the 80-bit extended format");
+
+namespace {
+
+using Extended = long double;
+
+constexpr Extended StepLength = 0.1L;  // also the share of N that sets the noise width
+constexpr Extended OffsetShare = 0.05L;
+constexpr double Floor = -1000.0;
+
+// round() of the run-time library: nearest, ties to even, into 64 bits.
+std::int64_t roundToWhole(Extended value)
+{
+    const Extended whole = std::nearbyint(value);
+    constexpr Extended limit = 0x1p63L;
+    if (!(whole >= -limit && whole < limit))
+        throw InvalidOperationError();
+    return static_cast<std::int64_t>(whole);
+}
+
+// 0.1 x ((e x own - (y x N1) x N2) - (m x own) x own), as bracketed.
+double increment(double own, double e, double y, double m, double N1, double N2)
+{
+    const Extended growth = Extended(e) * own;
+    const Extended competition = (Extended(y) * N1) * N2;
+    const Extended crowding = (Extended(m) * own) * own;
+    return static_cast<double>(((growth - competition) - crowding) * StepLength);
+}
+
+double advance(double state, double delta)
+{
+    double next = static_cast<double>(Extended(state) + delta);
+    if (next < Floor)
+        next = 0;
+    if (next < 0)
+        next = -next;
+    return next;
+}
+
+double observe(double state, RandomSource& random)
+{
+    const std::int64_t width = roundToWhole(StepLength * state);
+    const std::int64_t q = random.draw(width);
+    return static_cast<double>((OffsetShare * state + state) - Extended(q));
+}
+
+} // namespace
+
+void ClockSeededRandom::reseed()
+{
+    using namespace std::chrono;
+    const auto sinceEpoch = duration_cast<milliseconds>(system_clock::now().time_since_epoch());
+    const auto timeOfDay = sinceEpoch % duration_cast<milliseconds>(days(1));
+    m_engine.seed(static_cast<std::uint64_t>(timeOfDay.count()));
+}
+
+std::int64_t ClockSeededRandom::draw(std::int64_t bound)
+{
+    if (bound <= 1)
+        return 0;
+    return std::uniform_int_distribution<std::int64_t>(0, bound - 1)(m_engine);
+}
+
+void RunModel(const ParameterSet& params, PointSeries& series1, PointSeries& series2,
+              RandomSource& random)
+{
+    random.reseed();
+    series1.clear();
+    series2.clear();
+
+    double N1 = params.N1Start;
+    double N2 = params.N2Start;
+    double plot1 = N1;
+    double plot2 = N2;
+    if (params.Duration < 0)
+        return;
+
+    // Duration + 1 steps; the observations of the last one are drawn but not plotted.
+    const std::int64_t steps = std::int64_t(params.Duration) + 1;
+    for (std::int64_t t = 0; t < steps; ++t) {
+        series1.add(double(t), plot1, {}, PointSeries::NoColour);
+        series2.add(double(t), plot2, {}, PointSeries::NoColour);
+
+        const double dN1 = increment(N1, params.e1, params.y1, params.m1, N1, N2);
+        const double dN2 = increment(N2, params.e2, params.y2, params.m2, N1, N2);
+        N1 = advance(N1, dN1);
+        N2 = advance(N2, dN2);
+
+        plot1 = observe(N1, random);
+        plot2 = observe(N2, random);
+    }
+}
+
+void RunModel(const ParameterSet& params, PointSeries& series1, PointSeries& series2)
+{
+    static ClockSeededRandom programSource;
+    RunModel(params, series1, series2, programSource);
+}

@@ -1,0 +1,37 @@
+// The main window: the parameter panel above the population chart. "Пуск"
+// reads the nine spin edits into a ParameterSet and runs the model on the
+// chart's two series; nothing else here computes.
+#pragma once
+
+#include "model/point_series.h"
+
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class TForm1;
+}
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    PointSeries Series1; // carps
+    PointSeries Series2; // crucian carps
+
+    void Button1Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCloseQuery(bool& canClose);
+
+    std::unique_ptr<Ui::TForm1> m_ui;
+};
+
+extern TForm1* Form1;
