@@ -1,10 +1,10 @@
 #include "ui/form1.h"
 
-#include <QApplication>
+#include "app/application.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     Form1 = new TForm1;
     Form1->showMaximized();
     const int code = app.exec();
