@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 
 namespace {
 
@@ -73,12 +72,17 @@ std::optional<std::int32_t> readDecimal(std::string_view text)
 
 } // namespace
 
-std::int32_t ReadWholeNumber(std::string_view text, std::int32_t minValue)
+std::optional<std::int32_t> TryReadWholeNumber(std::string_view text)
 {
     text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
     if (const auto hex = readHex(text))
-        return *hex;
-    return readDecimal(text).value_or(minValue);
+        return hex;
+    return readDecimal(text);
+}
+
+std::int32_t ReadWholeNumber(std::string_view text, std::int32_t minValue)
+{
+    return TryReadWholeNumber(text).value_or(minValue);
 }
 
 ParameterSet ReadParameterSet(const std::array<SpinEditReading, 9>& readings)

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 struct ParameterSet {
@@ -22,7 +23,9 @@ struct ParameterSet {
 // The whole number a spin edit's text (UTF-8) stands for: leading blanks, then
 // either an optionally signed decimal number or an unsigned hexadecimal one led
 // by $, x, X, 0x or 0X (a 32-bit pattern), and nothing after it. Anything else,
-// or a value outside 32 bits, gives minValue. No clamping to a range.
+// or a value outside 32 bits, reads as nothing. No clamping to a range.
+std::optional<std::int32_t> TryReadWholeNumber(std::string_view text);
+// The same, with minValue for a text that reads as nothing.
 std::int32_t ReadWholeNumber(std::string_view text, std::int32_t minValue);
 
 struct SpinEditReading {
