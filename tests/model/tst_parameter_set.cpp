@@ -2,11 +2,137 @@
 
 #include <QTest>
 
-class Testparameter_set : public QObject {
+#include <cstdint>
+#include <string>
+
+class TestParameterSet : public QObject {
     Q_OBJECT
+
 private slots:
-    void placeholder() {}
+    void readWholeNumber_data();
+    void readWholeNumber();
+    void readParameterSet_data();
+    void readParameterSet();
 };
 
-QTEST_GUILESS_MAIN(Testparameter_set)
+void TestParameterSet::readWholeNumber_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<std::int32_t>("expected");
+
+    // 10 stands for the spin edit's minimum throughout.
+    QTest::newRow("plain") << QByteArray("25") << 25;
+    QTest::newRow("empty") << QByteArray("") << 10;
+    QTest::newRow("blanks only") << QByteArray("   ") << 10;
+    QTest::newRow("plus sign") << QByteArray("+7") << 7;
+    QTest::newRow("leading zeros") << QByteArray("007") << 7;
+    QTest::newRow("many leading zeros") << QByteArray("00000000000000000042") << 42;
+    QTest::newRow("minus zero") << QByteArray("-0") << 0;
+    QTest::newRow("negative") << QByteArray("-5") << -5;
+    QTest::newRow("lone minus") << QByteArray("-") << 10;
+    QTest::newRow("lone plus") << QByteArray("+") << 10;
+    QTest::newRow("two signs") << QByteArray("+-5") << 10;
+    QTest::newRow("leading blanks") << QByteArray("  25") << 25;
+    QTest::newRow("trailing blank") << QByteArray("25 ") << 10;
+    QTest::newRow("blank after sign") << QByteArray("- 5") << 10;
+    QTest::newRow("tab is no blank") << QByteArray("\t5") << 10;
+    QTest::newRow("decimal comma") << QByteArray("1,5") << 10;
+    QTest::newRow("decimal point") << QByteArray("1.5") << 10;
+    QTest::newRow("letters after digits") << QByteArray("12a") << 10;
+    QTest::newRow("letters") << QByteArray("abc") << 10;
+    QTest::newRow("exponent") << QByteArray("1e3") << 10;
+    QTest::newRow("fullwidth digit") << QByteArray("\xef\xbc\x95") << 10;
+    QTest::newRow("largest 32-bit") << QByteArray("2147483647") << INT32_MAX;
+    QTest::newRow("one past largest") << QByteArray("2147483648") << 10;
+    QTest::newRow("smallest 32-bit") << QByteArray("-2147483648") << INT32_MIN;
+    QTest::newRow("one below smallest") << QByteArray("-2147483649") << 10;
+    QTest::newRow("eleven nines") << QByteArray("99999999999") << 10;
+    QTest::newRow("twenty-one digits") << QByteArray("184467440737095516160") << 10;
+    QTest::newRow("hex with dollar") << QByteArray("$1F") << 31;
+    QTest::newRow("hex with x") << QByteArray("x1f") << 31;
+    QTest::newRow("hex with X") << QByteArray("X1f") << 31;
+    QTest::newRow("hex with 0x") << QByteArray("0x10") << 16;
+    QTest::newRow("hex with 0X") << QByteArray("0XfF") << 255;
+    QTest::newRow("hex after blanks") << QByteArray("  $10") << 16;
+    QTest::newRow("hex leading zeros") << QByteArray("$000000001") << 1;
+    QTest::newRow("hex all ones is minus one") << QByteArray("$FFFFFFFF") << -1;
+    QTest::newRow("hex sign bit") << QByteArray("0x80000000") << INT32_MIN;
+    QTest::newRow("hex beyond 32 bits") << QByteArray("$100000000") << 10;
+    QTest::newRow("hex with sign") << QByteArray("-$10") << 10;
+    QTest::newRow("hex with plus") << QByteArray("+0x10") << 10;
+    QTest::newRow("dollar alone") << QByteArray("$") << 10;
+    QTest::newRow("0x alone") << QByteArray("0x") << 10;
+    QTest::newRow("hex bad digit") << QByteArray("$1G") << 10;
+    QTest::newRow("hex trailing blank") << QByteArray("$1 ") << 10;
+    QTest::newRow("double prefix") << QByteArray("0$1") << 10;
+}
+
+void TestParameterSet::readWholeNumber()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(std::int32_t, expected);
+    const std::string_view view(text.constData(), static_cast<std::size_t>(text.size()));
+    QCOMPARE(ReadWholeNumber(view, 10), expected);
+    // No row reads as 10 itself, so 10 marks exactly the unreadable texts.
+    QCOMPARE(TryReadWholeNumber(view).has_value(), expected != 10);
+}
+
+using Texts = std::array<std::string, 9>;
+Q_DECLARE_METATYPE(Texts)
+Q_DECLARE_METATYPE(ParameterSet)
+
+void TestParameterSet::readParameterSet_data()
+{
+    QTest::addColumn<Texts>("texts");
+    QTest::addColumn<ParameterSet>("expected");
+
+    const Texts startUp{"100", "100", "2", "2", "60", "80", "1", "1", "100"};
+    QTest::newRow("start-up texts give the defaults") << startUp << ParameterSet{};
+
+    QTest::newRow("empty texts give the minimums")
+        << Texts{} << ParameterSet{10, 10, 0.01, 0.01, 0.01, 0.01, 0.0, 0.0, 0};
+
+    Texts comma = startUp;
+    comma[4] = "1,5";
+    ParameterSet commaExpected;
+    commaExpected.e1 = 0.01;
+    QTest::newRow("decimal separator in e1 gives its minimum") << comma << commaExpected;
+
+    Texts nines = startUp;
+    nines[0] = "99999999999";
+    ParameterSet ninesExpected;
+    ninesExpected.N1Start = 10;
+    QTest::newRow("eleven nines in N1 give its minimum") << nines << ninesExpected;
+
+    const Texts limits{"1000", "10", "100", "1", "200", "1", "0", "100", "10000"};
+    QTest::newRow("range limits are exact") << limits << ParameterSet{1000, 10, 1.0, 0.01, 2.0, 0.01, 0.0, 1.0, 10000};
+
+    // Outside the spin edits' ranges: the record takes what it is given.
+    const Texts unclamped{"-5", "$10", "300", "-1", "7", "3", "55", "99", "-1"};
+    QTest::newRow("no clamping") << unclamped << ParameterSet{-5, 16, 3.0, -0.01, 0.07, 0.03, 0.55, 0.99, -1};
+}
+
+void TestParameterSet::readParameterSet()
+{
+    QFETCH(Texts, texts);
+    QFETCH(ParameterSet, expected);
+    constexpr std::array<std::int32_t, 9> minimums{10, 10, 1, 1, 1, 1, 0, 0, 0};
+    std::array<SpinEditReading, 9> readings;
+    for (std::size_t i = 0; i < readings.size(); ++i)
+        readings[i] = {texts[i], minimums[i]};
+
+    const ParameterSet actual = ReadParameterSet(readings);
+    QCOMPARE(actual.N1Start, expected.N1Start);
+    QCOMPARE(actual.N2Start, expected.N2Start);
+    // Exact: each coefficient is the double nearest k / 100, as a decimal literal is.
+    QVERIFY(actual.y1 == expected.y1);
+    QVERIFY(actual.y2 == expected.y2);
+    QVERIFY(actual.e1 == expected.e1);
+    QVERIFY(actual.e2 == expected.e2);
+    QVERIFY(actual.m1 == expected.m1);
+    QVERIFY(actual.m2 == expected.m2);
+    QCOMPARE(actual.Duration, expected.Duration);
+}
+
+QTEST_GUILESS_MAIN(TestParameterSet)
 #include "tst_parameter_set.moc"
