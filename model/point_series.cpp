@@ -5,25 +5,31 @@
 
 void PointSeries::clear()
 {
-    m_x.clear();
-    m_y.clear();
-    m_colour.clear();
-    m_label.clear();
+    m_points.clear();
+    m_labels.clear();
     changed();
 }
 
 int PointSeries::add(double x, double y, std::string_view label, std::uint32_t colour)
 {
-    auto at = m_x.end();
-    if (!m_x.empty() && x < m_x.back())
-        at = std::upper_bound(m_x.begin(), m_x.end(), x);
-    const auto index = std::distance(m_x.begin(), at);
-    m_x.insert(at, x);
-    m_y.insert(m_y.begin() + index, y);
-    m_colour.insert(m_colour.begin() + index, colour);
-    m_label.insert(m_label.begin() + index, std::string(label));
+    auto at = m_points.end();
+    if (!m_points.empty() && x < m_points.back().x)
+        at = std::upper_bound(m_points.begin(), m_points.end(), x,
+                              [](double value, const Point& point) { return value < point.x; });
+    const auto index = std::distance(m_points.begin(), at);
+    if (!label.empty() || !m_labels.empty()) {
+        m_labels.resize(m_points.size()); // the points before the first label have none
+        m_labels.insert(m_labels.begin() + index, std::string(label));
+    }
+    m_points.insert(at, Point{x, y, colour});
     changed();
     return static_cast<int>(index);
+}
+
+const std::string& PointSeries::label(int index) const
+{
+    static const std::string none;
+    return m_labels.empty() ? none : m_labels[static_cast<std::size_t>(index)];
 }
 
 double PointSeries::minX() const { return extremes().minX; }
@@ -35,13 +41,14 @@ const PointSeries::Extremes& PointSeries::extremes() const
 {
     if (!m_extremesValid) {
         m_extremes = {};
-        if (!m_x.empty()) {
+        if (!m_points.empty()) {
             // x is kept in order; y has none.
-            m_extremes.minX = m_x.front();
-            m_extremes.maxX = m_x.back();
-            const auto [lo, hi] = std::minmax_element(m_y.begin(), m_y.end());
-            m_extremes.minY = *lo;
-            m_extremes.maxY = *hi;
+            m_extremes.minX = m_points.front().x;
+            m_extremes.maxX = m_points.back().x;
+            const auto [lo, hi] = std::minmax_element(
+                m_points.begin(), m_points.end(), [](const Point& a, const Point& b) { return a.y < b.y; });
+            m_extremes.minY = lo->y;
+            m_extremes.maxY = hi->y;
         }
         m_extremesValid = true;
     }

@@ -21,11 +21,11 @@ public:
     // exceed it, and returns its index. Appending (x not below the last) is O(1).
     int add(double x, double y, std::string_view label, std::uint32_t colour);
 
-    int count() const { return static_cast<int>(m_x.size()); }
-    double x(int index) const { return m_x[static_cast<std::size_t>(index)]; }
-    double y(int index) const { return m_y[static_cast<std::size_t>(index)]; }
-    std::uint32_t colour(int index) const { return m_colour[static_cast<std::size_t>(index)]; }
-    const std::string& label(int index) const { return m_label[static_cast<std::size_t>(index)]; }
+    int count() const { return static_cast<int>(m_points.size()); }
+    double x(int index) const { return at(index).x; }
+    double y(int index) const { return at(index).y; }
+    std::uint32_t colour(int index) const { return at(index).colour; }
+    const std::string& label(int index) const;
 
     // Extremes of the stored values; 0 for an empty series. Recomputed in one
     // pass on the first request after a change.
@@ -37,16 +37,22 @@ public:
     void setChangeListener(ChangeListener listener) { m_listener = std::move(listener); }
 
 private:
+    struct Point {
+        double x;
+        double y;
+        std::uint32_t colour;
+    };
     struct Extremes {
         double minX = 0, maxX = 0, minY = 0, maxY = 0;
     };
+    const Point& at(int index) const { return m_points[static_cast<std::size_t>(index)]; }
     const Extremes& extremes() const;
     void changed();
 
-    std::vector<double> m_x;
-    std::vector<double> m_y;
-    std::vector<std::uint32_t> m_colour;
-    std::vector<std::string> m_label;
+    std::vector<Point> m_points;
+    // Parallel to m_points once some label is not empty; until then empty, so
+    // that the run's points, which have none, cost no strings.
+    std::vector<std::string> m_labels;
     mutable Extremes m_extremes;
     mutable bool m_extremesValid = true;
     ChangeListener m_listener;

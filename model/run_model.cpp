@@ -15,14 +15,15 @@ constexpr Extended StepLength = 0.1L;  // also the share of N that sets the nois
 constexpr Extended OffsetShare = 0.05L;
 constexpr double Floor = -1000.0;
 
-// round() of the run-time library: nearest, ties to even, into 64 bits.
+// round() of the run-time library: nearest, ties to even (the default rounding
+// mode), into 64 bits. The bounds are the values whose rounding leaves the range.
 std::int64_t roundToWhole(Extended value)
 {
-    const Extended whole = std::nearbyint(value);
-    constexpr Extended limit = 0x1p63L;
-    if (!(whole >= -limit && whole < limit))
+    constexpr Extended below = -0x1p63L - 1;   // the largest value rounding below -2^63
+    constexpr Extended above = 0x1p63L - 0.5L; // rounds to 2^63 (a tie, to even)
+    if (!(value > below && value < above))
         throw InvalidOperationError();
-    return static_cast<std::int64_t>(whole);
+    return std::llrint(value);
 }
 
 // 0.1 x ((e x own - (y x N1) x N2) - (m x own) x own), as bracketed.
@@ -65,16 +66,21 @@ std::int64_t ClockSeededRandom::draw(std::int64_t bound)
 {
     if (bound <= 1)
         return 0;
-    return std::uniform_int_distribution<std::int64_t>(0, bound - 1)(m_engine);
+    // Lemire's multiply-and-reject: unbiased, and without the two divisions of
+    // std::uniform_int_distribution on every call.
+    __extension__ using Wide = unsigned __int128;
+    const auto range = static_cast<std::uint64_t>(bound);
+    Wide product = Wide(m_engine()) * range;
+    if (static_cast<std::uint64_t>(product) < range) {
+        const std::uint64_t threshold = -range % range;
+        while (static_cast<std::uint64_t>(product) < threshold)
+            product = Wide(m_engine()) * range;
+    }
+    return static_cast<std::int64_t>(product >> 64);
 }
 
-void RunModel(const ParameterSet& params, PointSeries& series1, PointSeries& series2,
-              RandomSource& random)
+void Simulate(const ParameterSet& params, RandomSource& random, StepObserver& observer)
 {
-    random.reseed();
-    series1.clear();
-    series2.clear();
-
     double N1 = params.N1Start;
     double N2 = params.N2Start;
     double plot1 = N1;
@@ -85,8 +91,7 @@ void RunModel(const ParameterSet& params, PointSeries& series1, PointSeries& ser
     // Duration + 1 steps; the observations of the last one are drawn but not plotted.
     const std::int64_t steps = std::int64_t(params.Duration) + 1;
     for (std::int64_t t = 0; t < steps; ++t) {
-        series1.add(double(t), plot1, {}, PointSeries::NoColour);
-        series2.add(double(t), plot2, {}, PointSeries::NoColour);
+        observer.observe(double(t), plot1, plot2);
 
         const double dN1 = increment(N1, params.e1, params.y1, params.m1, N1, N2);
         const double dN2 = increment(N2, params.e2, params.y2, params.m2, N1, N2);
@@ -96,6 +101,29 @@ void RunModel(const ParameterSet& params, PointSeries& series1, PointSeries& ser
         plot1 = observe(N1, random);
         plot2 = observe(N2, random);
     }
+}
+
+void RunModel(const ParameterSet& params, PointSeries& series1, PointSeries& series2,
+              RandomSource& random)
+{
+    class Appender final : public StepObserver {
+    public:
+        Appender(PointSeries& carps, PointSeries& crucians) : m_carps(carps), m_crucians(crucians) {}
+        void observe(double t, double plot1, double plot2) override
+        {
+            m_carps.add(t, plot1, {}, PointSeries::NoColour);
+            m_crucians.add(t, plot2, {}, PointSeries::NoColour);
+        }
+
+    private:
+        PointSeries& m_carps;
+        PointSeries& m_crucians;
+    } appender(series1, series2);
+
+    random.reseed();
+    series1.clear();
+    series2.clear();
+    Simulate(params, random, appender);
 }
 
 void RunModel(const ParameterSet& params, PointSeries& series1, PointSeries& series2)

@@ -46,6 +46,18 @@ public:
     InvalidOperationError() : std::runtime_error("Invalid floating point operation") {}
 };
 
+// Takes the points of each plotted step, x = t.
+class StepObserver {
+public:
+    virtual ~StepObserver() = default;
+    virtual void observe(double t, double plot1, double plot2) = 0;
+};
+
+// The steps of a run from its inputs, without reseeding and without series:
+// Duration + 1 steps, nothing for a negative Duration.
+void Simulate(const ParameterSet& params, RandomSource& random, StepObserver& observer);
+
+// Reseeds the source, clears both series and fills them from Simulate.
 void RunModel(const ParameterSet& params, PointSeries& series1, PointSeries& series2,
               RandomSource& random);
 // The same with the program's own source.

@@ -11,6 +11,7 @@ class TestPointSeries : public QObject {
 private slots:
     void orderedInsertion_data();
     void orderedInsertion();
+    void labelsStayWithTheirPointsAfterUnlabelledOnes();
     void extremesFollowChanges();
     void everyChangeIsNotified();
 };
@@ -62,6 +63,23 @@ void TestPointSeries::orderedInsertion()
             QVERIFY(series.x(i - 1) <= series.x(i));
     }
     QCOMPARE(stored, order);
+}
+
+void TestPointSeries::labelsStayWithTheirPointsAfterUnlabelledOnes()
+{
+    PointSeries series;
+    series.add(2, 0, {}, PointSeries::NoColour);
+    series.add(3, 0, {}, PointSeries::NoColour);
+    series.add(1, 0, "a", PointSeries::NoColour);
+    series.add(0, 0, {}, PointSeries::NoColour);
+    series.add(4, 0, "b", PointSeries::NoColour);
+    const std::vector<std::string> expected{"", "a", "", "", "b"};
+    for (int i = 0; i < series.count(); ++i)
+        QCOMPARE(series.label(i), expected[static_cast<std::size_t>(i)]);
+
+    series.clear();
+    series.add(0, 0, {}, PointSeries::NoColour);
+    QVERIFY(series.label(0).empty());
 }
 
 void TestPointSeries::extremesFollowChanges()
