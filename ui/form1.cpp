@@ -2,20 +2,68 @@
 
 #include "ui_Form1.h"
 
+#include "app/application.h"
+#include "model/parameter_set.h"
+#include "model/run_model.h"
+
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
+
+#include <array>
 
 TForm1* Form1 = nullptr;
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::TForm1>())
 {
     m_ui->setupUi(this);
+    connect(m_ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    m_ui->Button1->installEventFilter(this);
 }
 
 TForm1::~TForm1() = default;
 
 void TForm1::Button1Click()
 {
+    guardHandler([this] {
+        const std::array<const SpinEdit*, 9> edits = {m_ui->SE1, m_ui->SE2, m_ui->SE3, m_ui->SE4, m_ui->SE5,
+                                                      m_ui->SE6, m_ui->SE7, m_ui->SE8, m_ui->Se9};
+        std::array<QByteArray, 9> texts;
+        std::array<SpinEditReading, 9> readings;
+        for (std::size_t i = 0; i < edits.size(); ++i) {
+            texts[i] = edits[i]->text().toUtf8();
+            readings[i] = {std::string_view(texts[i].constData(), static_cast<std::size_t>(texts[i].size())),
+                           edits[i]->minValue()};
+        }
+        RunModel(ReadParameterSet(readings), Series1, Series2);
+    });
+}
+
+void TForm1::changeEvent(QEvent* event)
+{
+    // The first time the window can take input, the focus starts in SE1 ready
+    // to be overtyped. The window may first become active while still disabled.
+    const auto type = event->type();
+    if (!m_firstFocusPlaced && (type == QEvent::ActivationChange || type == QEvent::EnabledChange)
+        && isActiveWindow() && isEnabled()) {
+        m_firstFocusPlaced = true;
+        m_ui->SE1->setFocus(Qt::ActiveWindowFocusReason);
+        m_ui->SE1->selectAll();
+    }
+    QWidget::changeEvent(event);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    // "Пуск" is no default button, yet Enter presses it while it has the focus.
+    if (watched == m_ui->Button1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            m_ui->Button1->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

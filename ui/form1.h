@@ -27,11 +27,14 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCloseQuery(bool& canClose);
 
     std::unique_ptr<Ui::TForm1> m_ui;
+    bool m_firstFocusPlaced = false;
 };
 
 extern TForm1* Form1;

@@ -1,0 +1,309 @@
+// The parameter panel inside the main window: focus and tab order, the
+// legend, the layout under resizing, and runs started from "Пуск".
+#include "ui/form1.h"
+#include "ui/shape.h"
+#include "ui/spin_edit.h"
+
+#include "app/application.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+// Answers the next modal message box, keeping its text, so that a test can
+// look at an error box without blocking on it.
+class MessageBoxAnswerer : public QObject {
+public:
+    MessageBoxAnswerer()
+    {
+        connect(&m_poll, &QTimer::timeout, this, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            m_poll.stop();
+            m_text = box->text();
+            m_icon = box->icon();
+            box->done(QMessageBox::Ok);
+        });
+        m_poll.start(10);
+    }
+    QString text() const { return m_text; }
+    QMessageBox::Icon icon() const { return m_icon; }
+
+private:
+    QTimer m_poll;
+    QString m_text;
+    QMessageBox::Icon m_icon = QMessageBox::NoIcon;
+};
+
+} // namespace
+
+class TestPanel : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void firstActivationSelectsSE1();
+    void tabOrder_data();
+    void tabOrder();
+    void onlyTheInputsTakeFocus();
+    void spinEditsAreNamedByTheirLabels();
+    void captionsFitAndNothingOverlaps();
+    void legendSwatches();
+    void maximisingKeepsEveryControlInPlace();
+
+    void defaultRun();
+    void outOfRangeIsClampedBeforeTheRun();
+    void emptyBoxRunsAsItsMinimum();
+    void pressingStart_data();
+    void pressingStart();
+    void failedRunShowsTheErrorAndKeepsThePoints();
+
+private:
+    template <typename T>
+    T* child(const char* name) const
+    {
+        T* widget = m_form->findChild<T*>(name);
+        Q_ASSERT(widget);
+        return widget;
+    }
+    SpinEdit* spin(const char* name) const { return child<SpinEdit>(name); }
+    QPushButton* start() const { return child<QPushButton>("Button1"); }
+    void clickStart() const { QTest::mouseClick(start(), Qt::LeftButton); }
+
+    std::unique_ptr<TForm1> m_form;
+};
+
+void TestPanel::init()
+{
+    m_form = std::make_unique<TForm1>();
+    m_form->show();
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+}
+
+void TestPanel::cleanup()
+{
+    m_form.reset();
+}
+
+void TestPanel::firstActivationSelectsSE1()
+{
+    QTRY_VERIFY(spin("SE1")->hasFocus());
+    QCOMPARE(spin("SE1")->selectedText(), QString("100"));
+}
+
+void TestPanel::tabOrder_data()
+{
+    QTest::addColumn<bool>("backwards");
+    QTest::addColumn<QStringList>("visited");
+
+    const QStringList forward{"SE2", "SE3", "SE4", "SE5", "SE6", "SE8", "SE7", "Button1", "Se9", "SE1"};
+    QStringList backward(forward.rbegin() + 1, forward.rend());
+    backward.append("SE1");
+    QTest::newRow("Tab") << false << forward;
+    QTest::newRow("Shift+Tab") << true << backward;
+}
+
+void TestPanel::tabOrder()
+{
+    QFETCH(bool, backwards);
+    QFETCH(QStringList, visited);
+
+    QTRY_VERIFY(spin("SE1")->hasFocus());
+    for (const QString& name : visited) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+        QCOMPARE(QApplication::focusWidget()->objectName(), name);
+    }
+}
+
+void TestPanel::onlyTheInputsTakeFocus()
+{
+    const QStringList inputs{"SE1", "SE2", "SE3", "SE4", "SE5", "SE6", "SE7", "SE8", "Se9", "Button1"};
+    for (const QWidget* widget : m_form->findChildren<QWidget*>()) {
+        if (!inputs.contains(widget->objectName()))
+            QVERIFY2(widget->focusPolicy() == Qt::NoFocus, qPrintable(widget->objectName()));
+    }
+    QCOMPARE(start()->focusPolicy(), Qt::StrongFocus);
+    QVERIFY(!start()->autoDefault());
+    QVERIFY(!start()->isDefault());
+}
+
+void TestPanel::spinEditsAreNamedByTheirLabels()
+{
+    const QList<std::pair<const char*, const char*>> bindings{
+        {"SE1", "Label1"}, {"SE2", "Label9"}, {"SE3", "Label3"}, {"SE4", "Label4"},  {"SE5", "Label5"},
+        {"SE6", "Label6"}, {"SE7", "Label7"}, {"SE8", "Label8"}, {"Se9", "Label10"},
+    };
+    for (const auto& [edit, label] : bindings) {
+        const QString caption = child<QLabel>(label)->text();
+        QVERIFY(!caption.isEmpty());
+        QCOMPARE(spin(edit)->accessibleName(), caption);
+        // The label stands to the left of its box, on the same row.
+        QVERIFY(child<QLabel>(label)->geometry().right() < spin(edit)->x());
+        QVERIFY(qAbs(child<QLabel>(label)->geometry().center().y() - spin(edit)->geometry().center().y()) <= 4);
+    }
+    QCOMPARE(child<Shape>("Shape1")->accessibleName(), child<QLabel>("Label11")->text());
+    QCOMPARE(child<Shape>("Shape2")->accessibleName(), child<QLabel>("Label12")->text());
+}
+
+void TestPanel::captionsFitAndNothingOverlaps()
+{
+    const auto controls = child<QWidget>("Panel1")->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    QCOMPARE(controls.size(), 24);
+    for (const QWidget* control : controls) {
+        QCOMPARE(control->font().pixelSize(), 11);
+        const auto* label = qobject_cast<const QLabel*>(control);
+        if (label && !label->text().isEmpty())
+            QVERIFY2(label->sizeHint().width() <= label->width(), qPrintable(label->objectName()));
+        for (const QWidget* other : controls) {
+            if (other != control)
+                QVERIFY2(!control->geometry().intersects(other->geometry()),
+                         qPrintable(control->objectName() + " " + other->objectName()));
+        }
+    }
+}
+
+void TestPanel::legendSwatches()
+{
+    const QList<std::pair<const char*, QColor>> swatches{{"Shape1", QColor(255, 0, 0)}, {"Shape2", QColor(0, 0, 255)}};
+    for (const auto& [name, fill] : swatches) {
+        Shape* shape = child<Shape>(name);
+        const QImage image = shape->grab().toImage();
+        QCOMPARE(image.pixelColor(image.width() / 2, image.height() / 2), fill);
+        QCOMPARE(image.pixelColor(0, 0), QColor(Qt::black));
+        QCOMPARE(image.pixelColor(image.width() - 1, image.height() - 1), QColor(Qt::black));
+        QCOMPARE(image.pixelColor(1, 1), fill);
+    }
+    // Crucian carps on the top row, carps below, each word left of its swatch.
+    QCOMPARE(child<QLabel>("Label12")->y(), child<Shape>("Shape2")->y());
+    QCOMPARE(child<QLabel>("Label11")->y(), child<Shape>("Shape1")->y());
+    QVERIFY(child<Shape>("Shape2")->y() < child<Shape>("Shape1")->y());
+}
+
+void TestPanel::maximisingKeepsEveryControlInPlace()
+{
+    QWidget* panel1 = child<QWidget>("Panel1");
+    QWidget* panel2 = child<QWidget>("Panel2");
+    const auto controls = panel1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    QList<QRect> before;
+    for (const QWidget* control : controls)
+        before.append(control->geometry());
+
+    const int narrowWidth = m_form->width();
+    m_form->showMaximized();
+    QTRY_VERIFY(m_form->width() > narrowWidth);
+
+    for (QWidget* panel : {panel1, panel2}) {
+        QCOMPARE(panel->x(), 0);
+        QCOMPARE(panel->width(), m_form->width());
+    }
+    QCOMPARE(panel1->geometry().top(), 0);
+    QCOMPARE(panel1->height(), 129);
+    QCOMPARE(panel2->geometry().top(), 129);
+    QCOMPARE(panel2->height(), 4);
+    QCOMPARE(child<QWidget>("Chart1")->geometry(), QRect(0, 133, m_form->width(), m_form->height() - 133));
+    for (qsizetype i = 0; i < controls.size(); ++i)
+        QCOMPARE(controls[i]->geometry(), before[i]);
+}
+
+void TestPanel::defaultRun()
+{
+    clickStart();
+    QCOMPARE(m_form->Series1.count(), 101);
+    QCOMPARE(m_form->Series2.count(), 101);
+    QCOMPARE(m_form->Series1.y(0), 100.0);
+    QCOMPARE(m_form->Series2.y(0), 100.0);
+}
+
+void TestPanel::outOfRangeIsClampedBeforeTheRun()
+{
+    SpinEdit* se1 = spin("SE1");
+    QTRY_VERIFY(se1->hasFocus());
+    QTest::keyClicks(se1, "2000");
+    QCOMPARE(se1->text(), QString("2000"));
+    clickStart();
+    QCOMPARE(se1->text(), QString("1000"));
+    QCOMPARE(m_form->Series1.y(0), 1000.0);
+}
+
+void TestPanel::emptyBoxRunsAsItsMinimum()
+{
+    SpinEdit* se3 = spin("SE3");
+    se3->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(se3, Qt::Key_Delete);
+    QCOMPARE(se3->text(), QString());
+    clickStart();
+    QCOMPARE(se3->text(), QString());
+    // y1 = 0.01: the carps fall from 100 to 86 in the first step, observed
+    // within 1.05 * 86 - 8 … 1.05 * 86 (with the default 0.02 they fall to 76).
+    QVERIFY2(m_form->Series1.y(1) >= 82.3 - 1e-9 && m_form->Series1.y(1) <= 90.3 + 1e-9,
+             qPrintable(QString::number(m_form->Series1.y(1))));
+}
+
+void TestPanel::pressingStart_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("runs");
+
+    QTest::newRow("Enter in a spin edit") << "SE4" << int(Qt::Key_Return) << false;
+    QTest::newRow("keypad Enter in a spin edit") << "Se9" << int(Qt::Key_Enter) << false;
+    QTest::newRow("Return on Пуск") << "Button1" << int(Qt::Key_Return) << true;
+    QTest::newRow("keypad Enter on Пуск") << "Button1" << int(Qt::Key_Enter) << true;
+    QTest::newRow("Space on Пуск") << "Button1" << int(Qt::Key_Space) << true;
+}
+
+void TestPanel::pressingStart()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(bool, runs);
+
+    auto* target = child<QWidget>(qPrintable(focus));
+    target->setFocus(Qt::TabFocusReason);
+    QVERIFY(target->hasFocus());
+    QTest::keyClick(target, Qt::Key(key));
+    QCOMPARE(m_form->Series1.count(), runs ? 101 : 0);
+    QCOMPARE(m_form->Series2.count(), runs ? 101 : 0);
+}
+
+void TestPanel::failedRunShowsTheErrorAndKeepsThePoints()
+{
+    spin("SE7")->setText("0");
+    spin("Se9")->setText("794");
+    {
+        MessageBoxAnswerer answerer;
+        clickStart();
+        QCOMPARE(answerer.text(), QString("Invalid floating point operation."));
+        QCOMPARE(answerer.icon(), QMessageBox::Critical);
+    }
+    QCOMPARE(m_form->Series1.count(), 795);
+    QCOMPARE(m_form->Series2.count(), 795);
+    QCOMPARE(spin("SE7")->text(), QString("0"));
+    QCOMPARE(spin("Se9")->text(), QString("794"));
+
+    // The panel stays usable: the next press runs again from its texts.
+    spin("Se9")->setText("10");
+    clickStart();
+    QCOMPARE(m_form->Series1.count(), 11);
+}
+
+int main(int argc, char* argv[])
+{
+    QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
+    Application app(argc, argv);
+    TestPanel test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_panel.moc"

@@ -1,0 +1,415 @@
+// The spin edit on its own, driven by real key and mouse events: the typing
+// filter, stepping, the arrow buttons with their repeat, entering and leaving.
+#include "ui/spin_edit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLocale>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTestEventList>
+#include <QTimer>
+
+#include <limits>
+#include <memory>
+
+namespace {
+
+// Unlike QTest::qWait, which sleeps between rounds, this hands out timer
+// events as soon as they are due.
+void runEventLoop(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+struct Range {
+    int minValue;
+    int maxValue;
+    int increment;
+};
+
+// The separator this locale does not use for decimals.
+QString foreignSeparator()
+{
+    return QLocale::system().decimalPoint() == "," ? "." : ",";
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Range)
+
+class TestSpinEdit : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void typing_data();
+    void typing();
+    void pasteGoesInUnfiltered();
+    void arrowKeys_data();
+    void arrowKeys();
+    void leaving_data();
+    void leaving();
+    void switchingWindowsKeepsText();
+    void entering_data();
+    void entering();
+    void arrowClick_data();
+    void arrowClick();
+    void arrowPressTakesFocus();
+    void arrowReleasedElsewhereDoesNotStep();
+    void heldArrowRepeats();
+    void heldArrowStopsWhenDraggedOff();
+    void widestValueFitsBesideArrows();
+
+private:
+    void useRange(SpinEdit* edit, const Range& range, const QString& text);
+
+    std::unique_ptr<QWidget> m_window;
+    SpinEdit* m_edit = nullptr;  // 10 … 1000 by 10, like the initial counts
+    SpinEdit* m_other = nullptr; // the next box in the tab order
+};
+
+void TestSpinEdit::initTestCase()
+{
+    QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
+}
+
+void TestSpinEdit::init()
+{
+    m_window = std::make_unique<QWidget>();
+    m_window->resize(300, 100);
+    QFont font("MS Sans Serif");
+    font.setPixelSize(11);
+    m_window->setFont(font);
+    m_edit = new SpinEdit(m_window.get());
+    m_edit->setGeometry(10, 10, 53, 22);
+    useRange(m_edit, {10, 1000, 10}, "100");
+    m_other = new SpinEdit(m_window.get());
+    m_other->setGeometry(10, 40, 49, 22);
+    useRange(m_other, {0, 10000, 10}, "100");
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_edit->setFocus(Qt::OtherFocusReason);
+    QVERIFY(m_edit->hasFocus());
+}
+
+void TestSpinEdit::cleanup()
+{
+    m_window.reset();
+}
+
+void TestSpinEdit::useRange(SpinEdit* edit, const Range& range, const QString& text)
+{
+    edit->setMinValue(range.minValue);
+    edit->setMaxValue(range.maxValue);
+    edit->setIncrement(range.increment);
+    edit->setText(text);
+}
+
+void TestSpinEdit::typing_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QTestEventList>("events");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("beeps");
+
+    QTestEventList signsAndDigits;
+    signsAndDigits.addKeyClicks("+-0123456789");
+    QTest::newRow("digits and signs go in") << "" << signsAndDigits << "+-0123456789" << 0;
+
+    QTestEventList letter;
+    letter.addKeyClick('a');
+    QTest::newRow("letter refused") << "100" << letter << "100" << 1;
+
+    QTestEventList blank;
+    blank.addKeyClick(Qt::Key_Space);
+    QTest::newRow("blank refused") << "100" << blank << "100" << 1;
+
+    QTestEventList mixed;
+    mixed.addKeyClicks("1x*2");
+    QTest::newRow("only the refused characters are dropped") << "" << mixed << "12" << 2;
+
+    QTestEventList enter;
+    enter.addKeyClick(Qt::Key_Return);
+    enter.addKeyClick(Qt::Key_Enter);
+    QTest::newRow("Return and Enter refused") << "100" << enter << "100" << 2;
+
+    QTestEventList decimal;
+    decimal.addKeyClicks(QLocale::system().decimalPoint() + "5");
+    QTest::newRow("decimal separator goes in")
+        << "1" << decimal << "1" + QLocale::system().decimalPoint() + "5" << 0;
+
+    QTestEventList foreign;
+    foreign.addKeyClicks(foreignSeparator());
+    QTest::newRow("other separator refused") << "1" << foreign << "1" << 1;
+
+    QTestEventList editing;
+    editing.addKeyClick(Qt::Key_Backspace);
+    editing.addKeyClick(Qt::Key_Home);
+    editing.addKeyClick(Qt::Key_Delete);
+    editing.addKeyClick(Qt::Key_End);
+    editing.addKeyClick(Qt::Key_Left);
+    editing.addKeyClick('7');
+    QTest::newRow("control keys edit") << "1234" << editing << "273" << 0;
+
+    QTestEventList replaceAll;
+    replaceAll.addKeyClick(Qt::Key_A, Qt::ControlModifier);
+    replaceAll.addKeyClick('5');
+    QTest::newRow("select all, then overtype") << "100" << replaceAll << "5" << 0;
+
+    QTestEventList undo;
+    undo.addKeyClick('5');
+    undo.addKeyClick(Qt::Key_Z, Qt::ControlModifier);
+    QTest::newRow("undo") << "100" << undo << "100" << 0;
+}
+
+void TestSpinEdit::typing()
+{
+    QFETCH(QString, start);
+    QFETCH(QTestEventList, events);
+    QFETCH(QString, expected);
+    QFETCH(int, beeps);
+
+    m_edit->setText(start);
+    QSignalSpy refused(m_edit, &SpinEdit::keyRefused);
+    events.simulate(m_edit);
+    QCOMPARE(m_edit->text(), expected);
+    QCOMPARE(refused.count(), beeps);
+}
+
+void TestSpinEdit::pasteGoesInUnfiltered()
+{
+    QApplication::clipboard()->setText(" 2a b");
+    m_edit->setText("1");
+    m_edit->end(false);
+    QSignalSpy refused(m_edit, &SpinEdit::keyRefused);
+    QTest::keyClick(m_edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(m_edit->text(), QString("1 2a b"));
+    QTest::keyClick(m_edit, Qt::Key_Tab);
+    QVERIFY(m_other->hasFocus());
+    QCOMPARE(m_edit->text(), QString("1 2a b"));
+    QCOMPARE(refused.count(), 0);
+}
+
+void TestSpinEdit::arrowKeys_data()
+{
+    QTest::addColumn<Range>("range");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("expected");
+
+    const Range counts{10, 1000, 10};
+    QTest::newRow("Up from empty steps from the minimum") << counts << "" << int(Qt::Key_Up) << "20";
+    QTest::newRow("Down from empty stays at the minimum") << counts << "" << int(Qt::Key_Down) << "10";
+    QTest::newRow("Up at the maximum") << counts << "1000" << int(Qt::Key_Up) << "1000";
+    QTest::newRow("Up from 995 clamps") << counts << "995" << int(Qt::Key_Up) << "1000";
+    QTest::newRow("Down at the minimum") << counts << "10" << int(Qt::Key_Down) << "10";
+    QTest::newRow("Up writes the plain number") << counts << "+050" << int(Qt::Key_Up) << "60";
+    QTest::newRow("Up from hexadecimal") << counts << "$10" << int(Qt::Key_Up) << "26";
+    QTest::newRow("Up from a decimal reads the minimum") << counts << "1" + QLocale::system().decimalPoint() + "5"
+                                                         << int(Qt::Key_Up) << "20";
+    QTest::newRow("Down from far above the range") << counts << "5000" << int(Qt::Key_Down) << "1000";
+    const Range whole{std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 10};
+    QTest::newRow("Up near the 32-bit limit does not overflow")
+        << whole << "2147483640" << int(Qt::Key_Up) << "2147483647";
+    QTest::newRow("Down near the 32-bit limit does not overflow")
+        << whole << "-2147483641" << int(Qt::Key_Down) << "-2147483648";
+}
+
+void TestSpinEdit::arrowKeys()
+{
+    QFETCH(Range, range);
+    QFETCH(QString, start);
+    QFETCH(int, key);
+    QFETCH(QString, expected);
+
+    useRange(m_edit, range, start);
+    QTest::keyClick(m_edit, Qt::Key(key));
+    QCOMPARE(m_edit->text(), expected);
+}
+
+void TestSpinEdit::leaving_data()
+{
+    QTest::addColumn<Range>("range");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+
+    const Range counts{10, 1000, 10};
+    const Range coefficient{1, 100, 1};
+    const Range duration{0, 10000, 10};
+    QTest::newRow("above the maximum") << counts << "2000" << "1000";
+    QTest::newRow("below the minimum") << duration << "-5" << "0";
+    QTest::newRow("zero below a minimum of one") << coefficient << "0" << "1";
+    QTest::newRow("inside, with a plus") << coefficient << "+50" << "+50";
+    QTest::newRow("inside, with a leading zero") << coefficient << "050" << "050";
+    QTest::newRow("empty") << coefficient << "" << "";
+    QTest::newRow("lone minus") << coefficient << "-" << "-";
+    QTest::newRow("decimal separator") << coefficient << "0" + QLocale::system().decimalPoint() + "5"
+                                       << "0" + QLocale::system().decimalPoint() + "5";
+    QTest::newRow("too large for 32 bits reads as nothing") << counts << "99999999999" << "99999999999";
+}
+
+void TestSpinEdit::leaving()
+{
+    QFETCH(Range, range);
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+
+    useRange(m_edit, range, "");
+    QTest::keyClicks(m_edit, typed);
+    QCOMPARE(m_edit->text(), typed);
+    QTest::keyClick(m_edit, Qt::Key_Tab);
+    QVERIFY(m_other->hasFocus());
+    QCOMPARE(m_edit->text(), expected);
+}
+
+void TestSpinEdit::switchingWindowsKeepsText()
+{
+    m_edit->setText("2000");
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+    QCOMPARE(m_edit->text(), QString("2000"));
+}
+
+void TestSpinEdit::entering_data()
+{
+    QTest::addColumn<bool>("byMouse");
+    QTest::addColumn<bool>("backwards");
+    QTest::addColumn<QString>("selected");
+
+    QTest::newRow("Tab selects all") << false << false << "100";
+    QTest::newRow("Shift+Tab selects all") << false << true << "100";
+    QTest::newRow("a click places the caret") << true << false << "";
+}
+
+void TestSpinEdit::entering()
+{
+    QFETCH(bool, byMouse);
+    QFETCH(bool, backwards);
+    QFETCH(QString, selected);
+
+    m_other->setFocus(Qt::OtherFocusReason);
+    if (byMouse)
+        QTest::mouseClick(m_edit, Qt::LeftButton, {}, QPoint(3, m_edit->height() / 2));
+    else
+        QTest::keyClick(m_other, Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+    QVERIFY(m_edit->hasFocus());
+    QCOMPARE(m_edit->selectedText(), selected);
+    if (byMouse)
+        QCOMPARE(m_edit->cursorPosition(), 0);
+}
+
+void TestSpinEdit::arrowClick_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<bool>("up");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("upper arrow") << "100" << true << "110";
+    QTest::newRow("lower arrow") << "100" << false << "90";
+    QTest::newRow("upper arrow at the maximum") << "1000" << true << "1000";
+    QTest::newRow("lower arrow from empty") << "" << false << "10";
+}
+
+void TestSpinEdit::arrowClick()
+{
+    QFETCH(QString, start);
+    QFETCH(bool, up);
+    QFETCH(QString, expected);
+
+    m_edit->setText(start);
+    const QRect arrow = up ? m_edit->upArrowRect() : m_edit->downArrowRect();
+    QTest::mouseClick(m_edit, Qt::LeftButton, {}, arrow.center());
+    QCOMPARE(m_edit->text(), expected);
+}
+
+void TestSpinEdit::arrowPressTakesFocus()
+{
+    m_edit->setText("2000");
+    QTest::mousePress(m_other, Qt::LeftButton, {}, m_other->upArrowRect().center());
+    QVERIFY(m_other->hasFocus());
+    QCOMPARE(m_edit->text(), QString("1000"));
+    QCOMPARE(m_other->text(), QString("100"));
+    QTest::mouseRelease(m_other, Qt::LeftButton, {}, m_other->upArrowRect().center());
+    QCOMPARE(m_other->text(), QString("110"));
+}
+
+void TestSpinEdit::arrowReleasedElsewhereDoesNotStep()
+{
+    QTest::mousePress(m_edit, Qt::LeftButton, {}, m_edit->upArrowRect().center());
+    QTest::mouseMove(m_edit, QPoint(3, 3));
+    QTest::mouseRelease(m_edit, Qt::LeftButton, {}, QPoint(3, 3));
+    QCOMPARE(m_edit->text(), QString("100"));
+}
+
+// Steps are timed from the press; the schedule is 400 ms to the first repeat,
+// then 100 ms. Bounds are loose: a busy machine only delays timers.
+void TestSpinEdit::heldArrowRepeats()
+{
+    m_other->setText("100");
+    QElapsedTimer clock;
+    QList<qint64> stepTimes;
+    connect(m_other, &QLineEdit::textChanged, this, [&] { stepTimes.append(clock.elapsed()); });
+
+    const QPoint onArrow = m_other->upArrowRect().center();
+    clock.start();
+    QTest::mousePress(m_other, Qt::LeftButton, {}, onArrow);
+    runEventLoop(300);
+    QVERIFY2(stepTimes.isEmpty(), "no repeat before 400 ms");
+    for (int waited = 0; stepTimes.size() < 4 && waited < 3000; waited += 10)
+        runEventLoop(10);
+    QTest::mouseRelease(m_other, Qt::LeftButton, {}, onArrow);
+    QCOMPARE(stepTimes.size(), 5);
+
+    QVERIFY2(stepTimes.first() >= 395 && stepTimes.first() < 700, qPrintable(QString::number(stepTimes.first())));
+    const double interval = double(stepTimes[3] - stepTimes[0]) / 3;
+    QVERIFY2(interval >= 85 && interval < 250, qPrintable(QString::number(interval)));
+    QCOMPARE(m_other->text(), QString("150"));
+}
+
+void TestSpinEdit::heldArrowStopsWhenDraggedOff()
+{
+    m_other->setText("100");
+    const QPoint onArrow = m_other->downArrowRect().center();
+    QTest::mousePress(m_other, Qt::LeftButton, {}, onArrow);
+    QTRY_VERIFY_WITH_TIMEOUT(m_other->text() != "100", 3000);
+    QTest::mouseMove(m_other, QPoint(3, 3));
+    const QString whenDraggedOff = m_other->text();
+    runEventLoop(350);
+    QTest::mouseRelease(m_other, Qt::LeftButton, {}, QPoint(3, 3));
+    QCOMPARE(m_other->text(), whenDraggedOff);
+    runEventLoop(250);
+    QCOMPARE(m_other->text(), whenDraggedOff);
+}
+
+// The narrow boxes must show their widest value whole, left of the arrows:
+// the text must neither scroll nor reach under them.
+void TestSpinEdit::widestValueFitsBesideArrows()
+{
+    m_other->setText("10000");
+    m_other->setFocus();
+    const auto caretX = [this] {
+        m_other->grab(); // the line edit scrolls its text when it paints
+        return m_other->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    };
+    m_other->home(false);
+    const int start = caretX();
+    m_other->end(false);
+    const int end = caretX();
+    QCOMPARE(end - start, m_other->fontMetrics().horizontalAdvance("10000"));
+    QVERIFY(start > 0);
+    QVERIFY(end < m_other->upArrowRect().left());
+}
+
+QTEST_MAIN(TestSpinEdit)
+#include "tst_spin_edit.moc"

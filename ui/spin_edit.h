@@ -1,0 +1,70 @@
+// A single-line whole-number editor with up and down arrow buttons at its right
+// end. Typing is filtered, pasting is not; Up, Down and the arrows step the
+// value the text reads as; leaving the box pulls a whole number back into range.
+#pragma once
+
+#include <QLineEdit>
+#include <QTimer>
+
+class SpinEdit : public QLineEdit {
+    Q_OBJECT
+    Q_PROPERTY(int minValue READ minValue WRITE setMinValue)
+    Q_PROPERTY(int maxValue READ maxValue WRITE setMaxValue)
+    Q_PROPERTY(int increment READ increment WRITE setIncrement)
+    Q_PROPERTY(int value READ value WRITE setValue)
+
+public:
+    static constexpr int ArrowWidth = 15;
+
+    explicit SpinEdit(QWidget* parent = nullptr);
+
+    int minValue() const { return m_minValue; }
+    void setMinValue(int minValue) { m_minValue = minValue; }
+    int maxValue() const { return m_maxValue; }
+    void setMaxValue(int maxValue) { m_maxValue = maxValue; }
+    int increment() const { return m_increment; }
+    void setIncrement(int increment) { m_increment = increment; }
+    // What the text reads as, minValue when it reads as nothing.
+    int value() const;
+    void setValue(int value);
+
+    QRect upArrowRect() const;
+    QRect downArrowRect() const;
+
+signals:
+    // Emitted with the beep of a refused key.
+    void keyRefused();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    enum class Arrow { None, Up, Down };
+
+    Arrow arrowAt(const QPoint& pos) const;
+    QRect arrowRect(Arrow arrow) const;
+    void step(Arrow arrow);
+    void clampToRange();
+    void refuseKey(QKeyEvent* event);
+    void pressArrow(Arrow arrow);
+    void releaseArrow();
+    void repeatStep();
+    void drawArrow(QPainter& painter, Arrow arrow) const;
+
+    int m_minValue = 0;
+    int m_maxValue = 100;
+    int m_increment = 1;
+
+    Arrow m_pressedArrow = Arrow::None;
+    bool m_pointerOnPressedArrow = false;
+    Qt::MouseButtons m_buttonsPressedOnArrows;
+    QTimer m_repeatTimer;
+};
