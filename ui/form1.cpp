@@ -17,6 +17,8 @@ TForm1* Form1 = nullptr;
 TForm1::TForm1(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::TForm1>())
 {
     m_ui->setupUi(this);
+    m_ui->Chart1->addSeries(Series1, {.seriesColour = Qt::red});
+    m_ui->Chart1->addSeries(Series2, {.seriesColour = QColor(0, 128, 0), .pointerBrush = Qt::blue, .inflateMargins = true});
     connect(m_ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     m_ui->Button1->installEventFilter(this);
 }

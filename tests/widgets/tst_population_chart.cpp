@@ -1,0 +1,354 @@
+// The chart as the user sees it, rendered on the offscreen platform: the empty
+// chart, runs of the model, points at the edges, one repaint per run, and the
+// sprite drawing against plain QPainter circles.
+#include "model/run_model.h"
+#include "ui/population_chart.h"
+
+#include <QFont>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QRgb Red = qRgb(255, 0, 0);
+const QRgb Blue = qRgb(0, 0, 255);
+const QRgb Black = qRgb(0, 0, 0);
+
+// Noise of half its width: runs repeat exactly.
+class HalfNoise final : public RandomSource {
+public:
+    void reseed() override {}
+    std::int64_t draw(std::int64_t bound) override { return bound > 1 ? bound / 2 : 0; }
+};
+
+ParameterSet runOf(int duration, int carps = 100, int crucians = 100)
+{
+    ParameterSet params;
+    params.Duration = duration;
+    params.N1Start = carps;
+    params.N2Start = crucians;
+    return params;
+}
+
+// Series and chart set up as the main window does.
+struct Chart {
+    PointSeries carps;
+    PointSeries crucians;
+    PopulationChart chart;
+
+    explicit Chart(QSize size = QSize(632, 271))
+    {
+        chart.setBevelOuter(PopulationChart::Lowered);
+        chart.setClipPoints(false);
+        chart.setLeftAxisAutomaticMinimum(false);
+        chart.addSeries(carps, {.seriesColour = Qt::red});
+        chart.addSeries(crucians,
+                        {.seriesColour = QColor(0, 128, 0), .pointerBrush = Qt::blue, .inflateMargins = true});
+        chart.resize(size);
+    }
+
+    void run(const ParameterSet& params)
+    {
+        HalfNoise noise;
+        RunModel(params, carps, crucians, noise);
+    }
+
+    QImage picture() { return chart.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    QPoint centre(const PointSeries& series, int index) const
+    {
+        const ChartLayout layout = chart.currentLayout();
+        return {layout.horizontal.pixel(series.x(index)), layout.vertical.pixel(series.y(index))};
+    }
+};
+
+// The smallest rectangle around the pixels of an area that pass a test.
+template <typename Test>
+QRect inkBox(const QImage& image, const QRect& area, Test test)
+{
+    QRect box;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (test(image.pixel(x, y)))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+QRect inkBox(const QImage& image, const QRect& area, QRgb colour)
+{
+    return inkBox(image, area, [colour](QRgb pixel) { return pixel == colour; });
+}
+
+// Label text, smoothed at its edges.
+bool isText(QRgb pixel)
+{
+    return qGray(pixel) < 96;
+}
+
+// A whole circle of radius 4: its fill at the centre, its outline at the four
+// extremes and nothing of it beyond them.
+void verifyCircle(const QImage& image, QPoint centre, QRgb fill, QRgb outside)
+{
+    QCOMPARE(image.pixel(centre), fill);
+    for (const QPoint step : {QPoint(0, -1), QPoint(0, 1), QPoint(-1, 0), QPoint(1, 0)}) {
+        QCOMPARE(image.pixel(centre + 4 * step), Black);
+        QCOMPARE(image.pixel(centre + 3 * step), fill);
+        if (outside)
+            QCOMPARE(image.pixel(centre + 5 * step), outside);
+    }
+}
+
+bool shows(const QImage& image, QRgb colour)
+{
+    return !inkBox(image, image.rect(), colour).isNull();
+}
+
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+} // namespace
+
+class TestPopulationChart : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void emptyChart();
+    void defaultRun();
+    void populationAtZero();
+    void durationZero();
+    void secondRunReplacesFirst();
+    void oneRepaintPerRun();
+    void seriesAndChartEndInEitherOrder_data();
+    void seriesAndChartEndInEitherOrder();
+    void spritesMatchPlainCircles_data();
+    void spritesMatchPlainCircles();
+};
+
+void TestPopulationChart::initTestCase()
+{
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+}
+
+void TestPopulationChart::emptyChart()
+{
+    Chart subject;
+    const QImage image = subject.picture();
+    const QRect plot = subject.chart.currentLayout().plot;
+    const QRgb face = subject.chart.palette().color(QPalette::Button).rgb();
+
+    // The frame, with the axis lines over its left and bottom side.
+    for (int x = plot.left() - 1; x <= plot.right(); ++x) {
+        QCOMPARE(image.pixel(std::max(x, plot.left()), plot.top()), Black);
+        QCOMPARE(image.pixel(x, plot.bottom()), Black);
+        QCOMPARE(image.pixel(x, plot.bottom() + 1), Black);
+    }
+    for (int y = plot.top(); y <= plot.bottom(); ++y) {
+        QCOMPARE(image.pixel(plot.left() - 1, y), Black);
+        QCOMPARE(image.pixel(plot.left(), y), Black);
+        QCOMPARE(image.pixel(plot.right(), y), Black);
+    }
+    // No title above the frame and nothing but grid dots inside it.
+    QVERIFY(inkBox(image, QRect(QPoint(1, 1), QPoint(image.width() - 2, plot.top() - 1)), isText).isNull());
+    const QRect inside = plot.adjusted(1, 1, -1, -1);
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            QVERIFY(image.pixel(x, y) == face || image.pixel(x, y) == qRgb(128, 128, 128));
+
+    // One label "0" at the middle of each axis, with its tick and grid line.
+    const int middleX = plot.left() + (plot.width() - 1) / 2;
+    const int middleY = plot.bottom() - (plot.height() - 1) / 2;
+    const QRect below(QPoint(1, plot.bottom() + 2), QPoint(image.width() - 2, image.height() - 2));
+    const QRect bottomLabel = inkBox(image, below, isText);
+    QVERIFY(!bottomLabel.isNull());
+    QVERIFY(qAbs(bottomLabel.center().x() - middleX) <= 1);
+    QVERIFY(bottomLabel.width() < 9);
+    const QRect leftOf(QPoint(1, 1), QPoint(plot.left() - 2, image.height() - 2));
+    const QRect leftLabel = inkBox(image, leftOf, isText);
+    QVERIFY(!leftLabel.isNull());
+    QVERIFY(qAbs(leftLabel.center().y() - middleY) <= 1);
+    QVERIFY(leftLabel.height() < 13);
+    QCOMPARE(image.pixel(middleX, plot.bottom() + 5), qRgb(128, 128, 128));
+    QCOMPARE(image.pixel(plot.left() - 5, middleY), qRgb(128, 128, 128));
+    QVERIFY(!inkBox(image, QRect(middleX, inside.top(), 1, inside.height()), qRgb(128, 128, 128)).isNull());
+    QVERIFY(!inkBox(image, QRect(inside.left(), middleY, inside.width(), 1), qRgb(128, 128, 128)).isNull());
+}
+
+void TestPopulationChart::defaultRun()
+{
+    Chart subject;
+    subject.run(runOf(100));
+    const QImage image = subject.picture();
+    const QRect plot = subject.chart.currentLayout().plot;
+    const int last = subject.crucians.count() - 1;
+
+    QVERIFY(shows(image, Red));
+    QCOMPARE(subject.centre(subject.crucians, 0).x(), plot.left() + 5);
+    QCOMPARE(subject.centre(subject.crucians, last).x(), plot.right() - 5);
+    // Blue comes last, so its first and last circles lie whole on top.
+    const QPoint first = subject.centre(subject.crucians, 0);
+    QCOMPARE(image.pixel(first), Blue);
+    QCOMPARE(image.pixel(first - QPoint(4, 0)), Black);
+    QCOMPARE(image.pixel(first - QPoint(3, 0)), Blue);
+    verifyCircle(image, subject.centre(subject.crucians, last), Blue, 0);
+
+    // The highest point of either series, 5 pixels below the top.
+    const bool carpsHigher = subject.carps.maxY() > subject.crucians.maxY();
+    const PointSeries& higher = carpsHigher ? subject.carps : subject.crucians;
+    int highest = 0;
+    for (int i = 0; i < higher.count(); ++i)
+        if (higher.y(i) > higher.y(highest))
+            highest = i;
+    const QPoint top = subject.centre(higher, highest);
+    QCOMPARE(top.y(), plot.top() + 5);
+    QCOMPARE(image.pixel(top.x(), plot.top() + 1), Black);
+    QVERIFY(image.pixel(top) == Red || image.pixel(top) == Blue);
+}
+
+void TestPopulationChart::populationAtZero()
+{
+    Chart subject;
+    for (const double t : {0.0, 20.0, 40.0}) {
+        subject.carps.add(t, 0, {}, PointSeries::NoColour);
+        subject.crucians.add(t, 50 + t, {}, PointSeries::NoColour);
+    }
+    const QImage image = subject.picture();
+    const QRect plot = subject.chart.currentLayout().plot;
+
+    for (int i = 0; i < subject.carps.count(); ++i) {
+        const QPoint centre = subject.centre(subject.carps, i);
+        QCOMPARE(centre.y(), plot.bottom());
+        // Whole, over the axis line and down into the ticks.
+        verifyCircle(image, centre, Red, 0);
+        QCOMPARE(image.pixel(centre + QPoint(0, 1)), Red);
+    }
+}
+
+void TestPopulationChart::durationZero()
+{
+    Chart subject;
+    subject.run(runOf(0, 1000, 100));
+    const QImage image = subject.picture();
+    const ChartLayout layout = subject.chart.currentLayout();
+    const int middle = layout.plot.left() + layout.horizontal.length / 2;
+
+    const QPoint carp = subject.centre(subject.carps, 0);
+    const QPoint crucian = subject.centre(subject.crucians, 0);
+    QCOMPARE(carp, QPoint(middle, layout.plot.top() + 5));
+    QCOMPARE(crucian.x(), middle);
+    verifyCircle(image, carp, Red, 0);
+    verifyCircle(image, crucian, Blue, 0);
+    QCOMPARE(layout.horizontalLabels, std::vector<double>{0});
+}
+
+void TestPopulationChart::secondRunReplacesFirst()
+{
+    Chart twice;
+    twice.run(runOf(100, 2000, 3000));
+    (void)twice.picture();
+    twice.run(runOf(40));
+
+    Chart once;
+    once.run(runOf(40));
+    QCOMPARE(twice.picture(), once.picture());
+}
+
+void TestPopulationChart::oneRepaintPerRun()
+{
+    Chart subject;
+    subject.chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&subject.chart));
+    QCoreApplication::processEvents();
+    PaintCounter counter;
+    subject.chart.installEventFilter(&counter);
+
+    for (const int round : {1, 2}) {
+        subject.run(runOf(200));
+        QCOMPARE(counter.paints, round - 1);
+        QTRY_COMPARE(counter.paints, round);
+        QTest::qWait(20);
+        QCOMPARE(counter.paints, round);
+    }
+}
+
+void TestPopulationChart::seriesAndChartEndInEitherOrder_data()
+{
+    QTest::addColumn<bool>("chartFirst");
+    QTest::newRow("chart ends first, the series change on") << true;
+    QTest::newRow("series end first, as in the main window") << false;
+}
+
+void TestPopulationChart::seriesAndChartEndInEitherOrder()
+{
+    QFETCH(bool, chartFirst);
+    auto series = std::make_unique<PointSeries>();
+    auto chart = std::make_unique<PopulationChart>();
+    chart->addSeries(*series, {.seriesColour = Qt::red});
+    series->add(1, 2, {}, PointSeries::NoColour);
+    if (chartFirst) {
+        chart.reset();
+        series->clear();
+        series->add(3, 4, {}, PointSeries::NoColour);
+    } else {
+        series.reset();
+        chart.reset();
+    }
+}
+
+void TestPopulationChart::spritesMatchPlainCircles_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("duration");
+    QTest::addColumn<bool>("clip");
+    QTest::addColumn<bool>("ownColours");
+    QTest::addColumn<bool>("offImage");
+
+    QTest::newRow("the longest run maximised") << QSize(1920, 940) << 10000 << false << false << false;
+    QTest::newRow("a default run at the designed size") << QSize(632, 271) << 100 << false << false << false;
+    QTest::newRow("points past the chart's edges") << QSize(300, 200) << 30 << false << false << true;
+    QTest::newRow("points clipped to the plot area") << QSize(300, 200) << 30 << true << false << true;
+    QTest::newRow("points with colours of their own") << QSize(632, 271) << 60 << false << true << false;
+    QTest::newRow("a chart too small for its margins") << QSize(14, 10) << 10 << false << false << false;
+}
+
+void TestPopulationChart::spritesMatchPlainCircles()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, duration);
+    QFETCH(bool, offImage);
+    QFETCH(bool, ownColours);
+    PointSeries ownColoured;
+    QFETCH(bool, clip);
+    Chart subject(size);
+    subject.chart.setClipPoints(clip);
+    subject.run(runOf(duration));
+    if (offImage) {
+        // Below the fixed minimum and far below the chart.
+        subject.carps.add(duration, -40, {}, PointSeries::NoColour);
+        subject.carps.add(duration, -1e9, {}, PointSeries::NoColour);
+    }
+    if (ownColours) {
+        subject.chart.addSeries(ownColoured, {.seriesColour = Qt::red});
+        for (int t = 0; t <= duration; ++t)
+            ownColoured.add(t, 30 + t, {}, t % 3 == 0 ? PointSeries::NoColour : 0x00FF8000u * (t % 2));
+    }
+
+    QImage plain, sprites;
+    subject.chart.render(plain, PopulationChart::PointDrawing::Plain);
+    subject.chart.render(sprites, PopulationChart::PointDrawing::Sprites);
+    QCOMPARE(sprites.size(), size);
+    QCOMPARE(sprites, plain);
+}
+
+QTEST_MAIN(TestPopulationChart)
+#include "tst_population_chart.moc"
