@@ -52,6 +52,7 @@ private slots:
     void init();
     void cleanup();
 
+    void firstActivationSelectsSE1_data();
     void firstActivationSelectsSE1();
     void tabOrder_data();
     void tabOrder();
@@ -96,8 +97,25 @@ void TestPanel::cleanup()
     m_form.reset();
 }
 
+void TestPanel::firstActivationSelectsSE1_data()
+{
+    QTest::addColumn<bool>("disabledAtFirst");
+    QTest::newRow("enabled window") << false;
+    QTest::newRow("window enabled after it became active, as behind the splash") << true;
+}
+
 void TestPanel::firstActivationSelectsSE1()
 {
+    QFETCH(bool, disabledAtFirst);
+    if (disabledAtFirst) {
+        m_form = std::make_unique<TForm1>();
+        m_form->setEnabled(false);
+        m_form->show();
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QVERIFY(!spin("SE1")->hasFocus());
+        m_form->setEnabled(true);
+    }
     QTRY_VERIFY(spin("SE1")->hasFocus());
     QCOMPARE(spin("SE1")->selectedText(), QString("100"));
 }
