@@ -2,6 +2,7 @@
 // chart, runs of the model, points at the edges, one repaint per run, and the
 // sprite drawing against plain QPainter circles.
 #include "model/run_model.h"
+#include "ui/form1.h"
 #include "ui/population_chart.h"
 
 #include <QFont>
@@ -129,6 +130,7 @@ private slots:
     void durationZero();
     void secondRunReplacesFirst();
     void oneRepaintPerRun();
+    void mainWindowChart();
     void seriesAndChartEndInEitherOrder_data();
     void seriesAndChartEndInEitherOrder();
     void spritesMatchPlainCircles_data();
@@ -279,6 +281,23 @@ void TestPopulationChart::oneRepaintPerRun()
         QTest::qWait(20);
         QCOMPARE(counter.paints, round);
     }
+}
+
+void TestPopulationChart::mainWindowChart()
+{
+    TForm1 form;
+    form.resize(632, 404);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto* chart = form.findChild<PopulationChart*>(QStringLiteral("Chart1"));
+    QVERIFY(chart);
+    QCOMPARE(chart->geometry(), QRect(0, 133, 632, 271));
+    HalfNoise noise;
+    RunModel(runOf(100), form.Series1, form.Series2, noise);
+
+    Chart expected;
+    expected.run(runOf(100));
+    QCOMPARE(chart->grab().toImage().convertToFormat(QImage::Format_RGB32), expected.picture());
 }
 
 void TestPopulationChart::seriesAndChartEndInEitherOrder_data()
