@@ -1,12 +1,24 @@
 // The application object: the program's title, the default handler for an
-// exception that escapes an event handler, and the font mapping that keeps the
-// windows' layout without the fonts they were designed with.
+// exception that escapes an event handler, the main-form rule, and the font
+// mapping that keeps the windows' layout without the fonts they were designed
+// with.
 #pragma once
 
 #include <QApplication>
+#include <QPointer>
+#include <QWidget>
+#include <QString>
 
 #include <exception>
 #include <utility>
+
+// The executable's file name without its folder, cut at its first dot, every
+// character after the first in lower case.
+QString applicationTitle(const QString& executablePath);
+
+// The message as the default handler shows it: a full stop is added when the
+// last character's code is above the full stop's; an empty message stays empty.
+QString withFullStop(const QString& message);
 
 class Application : public QApplication {
     Q_OBJECT
@@ -14,8 +26,27 @@ class Application : public QApplication {
 public:
     Application(int& argc, char** argv);
 
+    QString title() const { return m_title; }
+
     // The default handler: a critical box with the message, the title as caption.
     void handleException(const std::exception& error);
+
+    // The first form registered is the main form while it lives: its close
+    // ends the program.
+    void setMainForm(QWidget* form);
+    QWidget* mainForm() const { return m_mainForm; }
+
+    // Asks the event loop to end once the current event is handled.
+    void terminate();
+
+    // Last resort for an exception that escaped an event handler unguarded.
+    bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    void refuseActivation(QWidget* window);
+
+    QString m_title;
+    QPointer<QWidget> m_mainForm;
 };
 
 // Runs an event handler's body; an exception that escapes it goes to the

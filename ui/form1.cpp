@@ -70,13 +70,19 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    // A disabled window takes no input, its close box and Alt+F4 included.
+    if (!isEnabled()) {
+        event->ignore();
+        return;
+    }
     bool canClose = true;
-    FormCloseQuery(canClose);
+    guardHandler([this, &canClose] { FormCloseQuery(canClose); });
     event->setAccepted(canClose);
 }
 
-void TForm1::FormCloseQuery(bool& canClose)
+// Form1 is not the main form: without this its close would only hide it and
+// leave the program running with no window.
+void TForm1::FormCloseQuery(bool& /*canClose*/)
 {
-    (void)canClose;
-    QApplication::quit();
+    static_cast<Application*>(QCoreApplication::instance())->terminate();
 }

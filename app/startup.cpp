@@ -1,0 +1,102 @@
+#include "app/startup.h"
+
+#include "app/SpUn.h"
+#include "app/application.h"
+#include "ui/form1.h"
+
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QScreen>
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+
+namespace {
+
+QString currentExceptionClass()
+{
+    const std::type_info* type = abi::__cxa_current_exception_type();
+    if (type == nullptr)
+        return QStringLiteral("unknown");
+    int status = 0;
+    const std::unique_ptr<char, decltype(&std::free)> name(
+        abi::__cxa_demangle(type->name(), nullptr, nullptr, &status), &std::free);
+    return QString::fromUtf8(status == 0 && name ? name.get() : type->name());
+}
+
+QString currentExceptionMessage()
+{
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return QString();
+    }
+}
+
+} // namespace
+
+QPoint centredPosition(const QRect& screen, const QSize& window)
+{
+    const int left = std::max(0, (screen.width() - window.width()) / 2);
+    const int top = std::max(0, (screen.height() - window.height()) / 2);
+    return screen.topLeft() + QPoint(left, top);
+}
+
+void startUp(Application& app)
+{
+    Form2 = new TForm2;
+    app.setMainForm(Form2);
+    Form2->move(centredPosition(QGuiApplication::primaryScreen()->geometry(), Form2->size()));
+    Form2->show();
+
+    Form1 = new TForm1;
+    // A top-level's place is not applied from its description, only its size:
+    // the size is the client area, the place the frame's top-left corner.
+    Form1->move(106, 110);
+    Form1->setEnabled(false);
+    // The window manager must not hand the activation to a disabled window.
+    Form1->setAttribute(Qt::WA_ShowWithoutActivating);
+    // Its window exists in the normal bounds before it is maximised, so that
+    // restoring it returns there.
+    Form1->winId();
+    Form1->showMaximized();
+}
+
+void shutDown()
+{
+    delete Form1;
+    Form1 = nullptr;
+    delete Form2;
+    Form2 = nullptr;
+}
+
+int buildWindows(const std::function<void()>& build)
+{
+    try {
+        build();
+        return 0;
+    } catch (...) {
+        const QString text = QStringLiteral("Exception %1 in module %2.\n%3")
+                                 .arg(currentExceptionClass(),
+                                      QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
+                                      withFullStop(currentExceptionMessage()));
+        shutDown();
+        QMessageBox::critical(nullptr, QStringLiteral("Application Error"), text);
+        return 1;
+    }
+}
+
+int runProgram(Application& app)
+{
+    if (buildWindows([&app] { startUp(app); }) != 0)
+        return 1;
+    const int code = app.exec();
+    shutDown();
+    return code;
+}

@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# Drives the real program under a window manager (run it inside
+# scripts/e2e-session): the splash comes up centred, on top and active over
+# the maximised, disabled main window, and each way of ending gives exit code 0.
+#   shell_test.sh <zaverida> dismiss|splash-close
+set -uo pipefail
+
+app=$1
+scenario=$2
+pid=
+log=$(mktemp)
+cleanup() {
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    rm -f "$log"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    [ -s "$log" ] && { echo "--- program output:" >&2; cat "$log" >&2; }
+    exit 1
+}
+
+# Polls a condition for up to five seconds.
+waitFor() {
+    for _ in $(seq 50); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    "$@"
+}
+
+windowNamed() { # <name>: the program's mapped window with that WM_NAME
+    local w
+    for w in $(xdotool search --onlyvisible --pid "$pid" . 2>/dev/null); do
+        xprop -id "$w" _NET_WM_NAME WM_NAME | grep -q "= \"$1\"" && { echo "$w"; return 0; }
+    done
+    return 1
+}
+isMapped() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+isUnmapped() { ! isMapped "$1"; }
+activeIs() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+geometryOf() { # <window>: "x y width height" of the window's inside, on the screen
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+        /^ *Width/ {w=$2} /^ *Height/ {h=$2} END {print x, y, w, h}'
+}
+stackIndex() { # <window>: its place in the window manager's stacking order, bottom first
+    xprop -root _NET_CLIENT_LIST_STACKING | tr -d ',' | tr ' ' '\n' | grep '^0x' \
+        | awk -v id="$(printf '0x%x' "$1")" '$0 == id {print NR}'
+}
+running() { kill -0 "$pid" 2>/dev/null; }
+exited() { ! running; }
+expectExit() { # <code>: the program ends by itself with that exit code
+    waitFor exited || fail "the program is still running"
+    wait "$pid"
+    local code=$?
+    pid=
+    [ "$code" -eq "$1" ] || fail "exit code $code, expected $1"
+}
+# xdotool's key and click go through the X server like a user's own input,
+# so the window manager's bindings (Alt+F4) apply.
+clickAt() { xdotool mousemove "$1" "$2" click "$3"; }
+clickCloseBox() { # <window>: the close box, the rightmost button of its title bar
+    local x y w h left right top
+    read -r x y w h <<<"$(geometryOf "$1")"
+    read -r left right top <<<"$(xprop -id "$1" _NET_FRAME_EXTENTS | tr -d ',' | awk '{print $3, $4, $5}')"
+    clickAt $((x + w - 8)) $((y - top / 2)) 1
+    sleep 0.2
+}
+pressKey() { xdotool key "$1"; sleep 0.2; }
+
+"$app" >"$log" 2>&1 &
+pid=$!
+
+splash=$(waitFor windowNamed Form2) || fail "the splash is not mapped"
+main=$(waitFor windowNamed "Заверида") || fail "the main window is not mapped"
+
+read -r sx sy sw sh <<<"$(geometryOf "$splash")"
+read -r width height <<<"$(xdpyinfo 2>/dev/null | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')"
+[ "$sw $sh" = "500 375" ] || fail "splash size $sw x $sh"
+[ "$sx $sy" = "$(((width - 500) / 2)) $(((height - 375) / 2))" ] || fail "splash at $sx,$sy, not centred"
+xprop -id "$main" _NET_WM_STATE | grep -q MAXIMIZED_HORZ || fail "main window not maximised"
+xprop -id "$main" _NET_WM_STATE | grep -q MAXIMIZED_VERT || fail "main window not maximised"
+waitFor activeIs "$splash" || fail "the splash is not the active window"
+[ "$(stackIndex "$splash")" -gt "$(stackIndex "$main")" ] || fail "the splash is not above the main window"
+
+case $scenario in
+dismiss)
+    clickAt $((sx + 250)) $((sy + 20)) 1 # on the title, which lies under the click area
+    waitFor isUnmapped "$splash" || fail "a left click left the splash up"
+    waitFor activeIs "$main" || fail "the main window is not active after the click"
+    running || fail "the program ended on the click"
+
+    # Restored from maximised, the frame's corner is at the designed place and
+    # the inside has the designed client size.
+    clickAt 300 2 1
+    xdotool click --repeat 2 --delay 80 1
+    waitFor sh -c "! xprop -id $main _NET_WM_STATE | grep -q MAXIMIZED" || fail "the main window was not restored"
+    read -r mx my mw mh <<<"$(geometryOf "$main")"
+    read -r left top <<<"$(xprop -id "$main" _NET_FRAME_EXTENTS | tr -d ',' | awk '{print $3, $5}')"
+    [ "$((mx - left)) $((my - top)) $mw $mh" = "106 110 632 404" ] \
+        || fail "restored to $((mx - left)),$((my - top)) with inside $mw x $mh"
+    clickCloseBox "$main"
+    expectExit 0
+    ;;
+splash-close)
+    clickAt $((sx + 100)) $((sy + 200)) 3
+    pressKey Escape
+    pressKey Return
+    pressKey space
+    xdotool mousemove $((sx + 100)) $((sy + 200)) mousedown 1 mousemove 10 $((height - 10)) mouseup 1
+    sleep 0.3
+    isMapped "$splash" || fail "the splash went away without a left click on it"
+    activeIs "$splash" || fail "the splash lost the activation"
+
+    # The disabled main window neither keeps the activation nor closes.
+    xdotool windowactivate "$main" 2>/dev/null
+    sleep 0.3
+    waitFor activeIs "$splash" || fail "the disabled main window kept the activation"
+    clickCloseBox "$main"
+    running || fail "closing the disabled main window ended the program"
+    isMapped "$main" || fail "closing the disabled main window hid it"
+
+    waitFor activeIs "$splash" || fail "the splash lost the activation to the main window"
+    pressKey alt+F4
+    expectExit 0
+    ;;
+*)
+    fail "unknown scenario $scenario"
+    ;;
+esac
+echo "PASS: $scenario"
