@@ -59,7 +59,6 @@ void startUp(Application& app)
     // A top-level's place is not applied from its description, only its size:
     // the size is the client area, the place the frame's top-left corner.
     Form1->move(106, 110);
-    Form1->setEnabled(false);
     // The window manager must not hand the activation to a disabled window.
     Form1->setAttribute(Qt::WA_ShowWithoutActivating);
     // Its window exists in the normal bounds before it is maximised, so that

@@ -1,6 +1,7 @@
 // The chart's full picture after the longest run at 1920 x 940: every circle
 // drawn by QPainter against stamped sprites, and a whole widget repaint.
 #include "model/run_model.h"
+#include "ui/form1.h"
 #include "ui/population_chart.h"
 
 #include <QApplication>
@@ -20,9 +21,8 @@ struct LongestRunChart {
         chart.setBevelOuter(PopulationChart::Lowered);
         chart.setClipPoints(false);
         chart.setLeftAxisAutomaticMinimum(false);
-        chart.addSeries(carps, {.seriesColour = Qt::red});
-        chart.addSeries(crucians,
-                        {.seriesColour = QColor(0, 128, 0), .pointerBrush = Qt::blue, .inflateMargins = true});
+        chart.addSeries(carps, TForm1::series1Style());
+        chart.addSeries(crucians, TForm1::series2Style());
         chart.resize(1920, 940);
         ParameterSet params;
         params.Duration = 10000;

@@ -6,7 +6,6 @@
 #include "model/parameter_set.h"
 #include "model/run_model.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 
@@ -17,8 +16,8 @@ TForm1* Form1 = nullptr;
 TForm1::TForm1(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::TForm1>())
 {
     m_ui->setupUi(this);
-    m_ui->Chart1->addSeries(Series1, {.seriesColour = Qt::red});
-    m_ui->Chart1->addSeries(Series2, {.seriesColour = QColor(0, 128, 0), .pointerBrush = Qt::blue, .inflateMargins = true});
+    m_ui->Chart1->addSeries(Series1, series1Style());
+    m_ui->Chart1->addSeries(Series2, series2Style());
     connect(m_ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     m_ui->Button1->installEventFilter(this);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/point_series.h"
+#include "ui/population_chart.h"
 
 #include <QWidget>
 
@@ -22,6 +23,15 @@ public:
 
     PointSeries Series1; // carps
     PointSeries Series2; // crucian carps
+
+    // How Chart1 draws them: red circles in the series' colour, and blue
+    // circles (the series colour green shows nowhere) that keep 5 pixels of
+    // margin round the points.
+    static PointSeriesStyle series1Style() { return {.seriesColour = Qt::red}; }
+    static PointSeriesStyle series2Style()
+    {
+        return {.seriesColour = QColor(0, 128, 0), .pointerBrush = Qt::blue, .inflateMargins = true};
+    }
 
     void Button1Click();
 

@@ -87,6 +87,7 @@ private:
 void TestPanel::init()
 {
     m_form = std::make_unique<TForm1>();
+    m_form->setEnabled(true); // as the splash leaves it
     m_form->show();
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
@@ -108,8 +109,7 @@ void TestPanel::firstActivationSelectsSE1()
 {
     QFETCH(bool, disabledAtFirst);
     if (disabledAtFirst) {
-        m_form = std::make_unique<TForm1>();
-        m_form->setEnabled(false);
+        m_form = std::make_unique<TForm1>(); // disabled, as it is created
         m_form->show();
         m_form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_form.get()));

@@ -43,9 +43,8 @@ struct Chart {
         chart.setBevelOuter(PopulationChart::Lowered);
         chart.setClipPoints(false);
         chart.setLeftAxisAutomaticMinimum(false);
-        chart.addSeries(carps, {.seriesColour = Qt::red});
-        chart.addSeries(crucians,
-                        {.seriesColour = QColor(0, 128, 0), .pointerBrush = Qt::blue, .inflateMargins = true});
+        chart.addSeries(carps, TForm1::series1Style());
+        chart.addSeries(crucians, TForm1::series2Style());
         chart.resize(size);
     }
 
@@ -286,6 +285,7 @@ void TestPopulationChart::oneRepaintPerRun()
 void TestPopulationChart::mainWindowChart()
 {
     TForm1 form;
+    form.setEnabled(true);
     form.resize(632, 404);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
