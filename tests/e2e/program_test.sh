@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Drives the real program under a window manager (run it inside
 # scripts/e2e-session): the splash comes up centred, on top and active over
-# the maximised, disabled main window, and each way of ending gives exit code 0.
-#   shell_test.sh <zaverida> dismiss|splash-close
+# the maximised, disabled main window; each way of ending gives exit code 0;
+# once the splash is gone, "Пуск" fills the chart.
+#   program_test.sh <zaverida> dismiss|splash-close|run
 set -uo pipefail
 
 app=$1
@@ -68,6 +69,11 @@ clickCloseBox() { # <window>: the close box, the rightmost button of its title b
     sleep 0.2
 }
 pressKey() { xdotool key "$1"; sleep 0.2; }
+chartPixels() { # <window> <colour>: how many pixels of that colour lie below the panel
+    import -window "$1" -depth 8 ppm:- 2>/dev/null \
+        | convert - -crop +0+133 +repage -depth 8 -format %c histogram:info:- \
+        | awk -v colour="#$2" '{for (i = 2; i <= NF; ++i) if (toupper($i) == colour) n = $1 + 0} END {print n + 0}'
+}
 
 "$app" >"$log" 2>&1 &
 pid=$!
@@ -123,6 +129,20 @@ splash-close)
 
     waitFor activeIs "$splash" || fail "the splash lost the activation to the main window"
     pressKey alt+F4
+    expectExit 0
+    ;;
+run)
+    clickAt $((sx + 250)) $((sy + 200)) 1
+    waitFor activeIs "$main" || fail "the main window is not active after the click"
+    read -r mx my mw mh <<<"$(geometryOf "$main")"
+    [ "$(chartPixels "$main" FF0000)" -eq 0 ] || fail "red points before the first run"
+    # "Пуск" stands at 548, 76 (81 x 21) on the panel at the client's top-left.
+    clickAt $((mx + 588)) $((my + 86)) 1
+    chartShows() { [ "$(chartPixels "$main" "$1")" -gt 100 ]; }
+    waitFor chartShows FF0000 || fail "no red carp points after a run"
+    chartShows 0000FF || fail "no blue crucian carp points after a run"
+    running || fail "the program ended on the run"
+    clickCloseBox "$main"
     expectExit 0
     ;;
 *)
