@@ -57,6 +57,10 @@ void guardHandler(Body&& body)
     try {
         std::forward<Body>(body)();
     } catch (const std::exception& error) {
-        static_cast<Application*>(QCoreApplication::instance())->handleException(error);
+        // Widgets may also live under a plain QApplication (tests, benchmarks).
+        if (auto* app = qobject_cast<Application*>(QCoreApplication::instance()))
+            app->handleException(error);
+        else
+            qCritical("%s", error.what());
     }
 }
