@@ -162,8 +162,6 @@ ChartLayout layoutChart(QSize size, AxisRange xRange, AxisMargins xMargins, Axis
     using namespace ChartMetrics;
     const int side = qRound(size.width() * SideMargin);
     const int topBottom = qRound(size.height() * TopBottomMargin);
-    // From a frame line past the axis line and the tick to the label.
-    const int toLabel = AxisLineWidth - 1 + TickLength + LabelSpacing;
     const int labelHeight = labelMetrics.height();
     const auto labelWidth = [&](double value) {
         return labelMetrics.horizontalAdvance(formatLabel(value, locale));
@@ -171,7 +169,7 @@ ChartLayout layoutChart(QSize size, AxisRange xRange, AxisMargins xMargins, Axis
 
     ChartLayout layout;
     const int top = topBottom;
-    const int height = std::max(0, size.height() - 1 - topBottom - toLabel - labelHeight - top);
+    const int height = std::max(0, size.height() - 1 - topBottom - ToLabel - labelHeight - top);
     layout.vertical = {withPixelMargins(yRange, height, yMargins.low, yMargins.high), top + height,
                        height, true};
     layout.verticalStep = labelStep(
@@ -181,7 +179,7 @@ ChartLayout layoutChart(QSize size, AxisRange xRange, AxisMargins xMargins, Axis
     int widestLabel = 0;
     for (const double value : layout.verticalLabels)
         widestLabel = std::max(widestLabel, labelWidth(value));
-    const int left = side + widestLabel + toLabel;
+    const int left = side + widestLabel + ToLabel;
     const int width = std::max(0, size.width() - 1 - side - left);
     layout.horizontal = {withPixelMargins(xRange, width, xMargins.low, xMargins.high), left, width,
                          false};

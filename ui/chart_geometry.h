@@ -93,6 +93,8 @@ inline constexpr int TickLength = 4;
 inline constexpr int MinorTickLength = 2;
 inline constexpr int MinorTicksBetweenLabels = 3;
 inline constexpr int LabelSpacing = 2; // between a tick's end and its label
+// From a frame line past the axis line and the tick to the label.
+inline constexpr int ToLabel = AxisLineWidth - 1 + TickLength + LabelSpacing;
 inline constexpr double SideMargin = 0.03;
 inline constexpr double TopBottomMargin = 0.04;
 } // namespace ChartMetrics

@@ -272,20 +272,19 @@ void PopulationChart::drawChrome(QPainter& painter, const ChartLayout& layout) c
     painter.setPen(AxisColour);
     const QLocale locale = QLocale::system();
     const QFontMetrics metrics(m_labelFont);
-    const int toLabel = AxisLineWidth - 1 + TickLength + LabelSpacing;
     const int height = metrics.height();
     for (const double value : layout.horizontalLabels) {
         const int x = layout.horizontal.pixel(value);
         const QString text = formatLabel(value, locale);
         const int width = metrics.horizontalAdvance(text);
-        painter.drawText(QRect(x - width / 2, plot.bottom() + toLabel + 1, width, height),
+        painter.drawText(QRect(x - width / 2, plot.bottom() + ToLabel + 1, width, height),
                          Qt::AlignLeft | Qt::AlignTop, text);
     }
     for (const double value : layout.verticalLabels) {
         const int y = layout.vertical.pixel(value);
         const QString text = formatLabel(value, locale);
         const int width = metrics.horizontalAdvance(text);
-        painter.drawText(QRect(plot.left() - toLabel - width, y - height / 2, width, height),
+        painter.drawText(QRect(plot.left() - ToLabel - width, y - height / 2, width, height),
                          Qt::AlignLeft | Qt::AlignTop, text);
     }
 }
