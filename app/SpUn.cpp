@@ -1,6 +1,6 @@
 #include "app/SpUn.h"
 
-#include "app/application.h"
+#include "core/application.h"
 #include "ui/form1.h"
 
 #include "ui_Form2.h"

@@ -1,7 +1,7 @@
 #include "app/startup.h"
 
 #include "app/SpUn.h"
-#include "app/application.h"
+#include "core/application.h"
 #include "ui/form1.h"
 
 #include <QFileInfo>

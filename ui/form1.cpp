@@ -2,7 +2,7 @@
 
 #include "ui_Form1.h"
 
-#include "app/application.h"
+#include "core/application.h"
 #include "model/parameter_set.h"
 #include "model/run_model.h"
 
@@ -83,5 +83,7 @@ void TForm1::closeEvent(QCloseEvent* event)
 // leave the program running with no window.
 void TForm1::FormCloseQuery(bool& /*canClose*/)
 {
-    static_cast<Application*>(QCoreApplication::instance())->terminate();
+    // Under a plain QApplication (tests, benchmarks) there is no program to end.
+    if (auto* app = qobject_cast<Application*>(QCoreApplication::instance()))
+        app->terminate();
 }

@@ -1,6 +1,6 @@
 #include "ui/population_chart.h"
 
-#include "app/application.h"
+#include "core/application.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -4,7 +4,7 @@
 #include "ui/shape.h"
 #include "ui/spin_edit.h"
 
-#include "app/application.h"
+#include "core/application.h"
 
 #include <QLabel>
 #include <QMessageBox>

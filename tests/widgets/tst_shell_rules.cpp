@@ -2,7 +2,7 @@
 // stop, the default handler's box, centring, the start-up failure box and the
 // embedded picture and icon.
 #include "app/SpUn.h"
-#include "app/application.h"
+#include "core/application.h"
 #include "app/startup.h"
 
 #include <QFile>

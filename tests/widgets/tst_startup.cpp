@@ -1,7 +1,7 @@
 // The real start-up sequence on the offscreen platform: the splash over the
 // disabled, maximised main window, dismissing it, and the ways to end.
 #include "app/SpUn.h"
-#include "app/application.h"
+#include "core/application.h"
 #include "app/startup.h"
 #include "ui/form1.h"
 
