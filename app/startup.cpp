@@ -56,9 +56,7 @@ void startUp(Application& app)
     Form2->show();
 
     Form1 = new TForm1;
-    // A top-level's place is not applied from its description, only its size:
-    // the size is the client area, the place the frame's top-left corner.
-    Form1->move(106, 110);
+    Form1->move(TForm1::designPosition);
     // The window manager must not hand the activation to a disabled window.
     Form1->setAttribute(Qt::WA_ShowWithoutActivating);
     // Its window exists in the normal bounds before it is maximised, so that

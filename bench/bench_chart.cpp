@@ -1,5 +1,6 @@
 // The chart's full picture after the longest run at 1920 x 940: every circle
 // drawn by QPainter against stamped sprites, and a whole widget repaint.
+#include "core/application.h"
 #include "model/run_model.h"
 #include "ui/form1.h"
 #include "ui/population_chart.h"
@@ -70,7 +71,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    useDesignFonts();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -23,6 +23,12 @@ QString withFullStop(const QString& message)
     return message;
 }
 
+void useDesignFonts()
+{
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+}
+
 static void initResources()
 {
     Q_INIT_RESOURCE(zaverida);
@@ -32,9 +38,7 @@ Application::Application(int& argc, char** argv)
     : QApplication(argc, argv), m_title(applicationTitle(applicationFilePath()))
 {
     initResources();
-    // The windows name the fonts they were designed with; these metrics match.
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    useDesignFonts();
     setWindowIcon(QIcon(QStringLiteral(":/MAINICON.xpm")));
     // Only the main form's close and the main window's close query end the program.
     setQuitOnLastWindowClosed(false);

@@ -20,6 +20,10 @@ QString applicationTitle(const QString& executablePath);
 // last character's code is above the full stop's; an empty message stays empty.
 QString withFullStop(const QString& message);
 
+// The windows name the fonts they were designed with ("MS Sans Serif",
+// "Arial"); maps both to a family with the same metrics.
+void useDesignFonts();
+
 class Application : public QApplication {
     Q_OBJECT
 

@@ -6,6 +6,7 @@
 #include "model/point_series.h"
 #include "ui/population_chart.h"
 
+#include <QPoint>
 #include <QWidget>
 
 #include <memory>
@@ -20,6 +21,10 @@ class TForm1 : public QWidget {
 public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
+
+    // The restored window's place, the frame's top-left corner. uic applies
+    // only a top-level's size from its description, so the place lives here.
+    static constexpr QPoint designPosition{106, 110};
 
     PointSeries Series1; // carps
     PointSeries Series2; // crucian carps

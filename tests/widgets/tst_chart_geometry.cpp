@@ -1,5 +1,6 @@
 // The chart's axis rules without a window: ranges, margins, pixels, label
 // steps and texts, and the plot area's place.
+#include "core/application.h"
 #include "ui/chart_geometry.h"
 
 #include <QFont>
@@ -58,7 +59,7 @@ private slots:
 
 void TestChartGeometry::initTestCase()
 {
-    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    useDesignFonts();
 }
 
 void TestChartGeometry::ranges_data()

@@ -5,45 +5,14 @@
 #include "ui/spin_edit.h"
 
 #include "core/application.h"
+#include "tests/common/test_support.h"
 
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
-
-namespace {
-
-// Answers the next modal message box, keeping its text, so that a test can
-// look at an error box without blocking on it.
-class MessageBoxAnswerer : public QObject {
-public:
-    MessageBoxAnswerer()
-    {
-        connect(&m_poll, &QTimer::timeout, this, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            m_poll.stop();
-            m_text = box->text();
-            m_icon = box->icon();
-            box->done(QMessageBox::Ok);
-        });
-        m_poll.start(10);
-    }
-    QString text() const { return m_text; }
-    QMessageBox::Icon icon() const { return m_icon; }
-
-private:
-    QTimer m_poll;
-    QString m_text;
-    QMessageBox::Icon m_icon = QMessageBox::NoIcon;
-};
-
-} // namespace
 
 class TestPanel : public QObject {
     Q_OBJECT
@@ -300,10 +269,11 @@ void TestPanel::failedRunShowsTheErrorAndKeepsThePoints()
     spin("SE7")->setText("0");
     spin("Se9")->setText("794");
     {
-        MessageBoxAnswerer answerer;
+        MessageBoxWatcher boxes;
         clickStart();
-        QCOMPARE(answerer.text(), QString("Invalid floating point operation."));
-        QCOMPARE(answerer.icon(), QMessageBox::Critical);
+        QCOMPARE(boxes.count, 1);
+        QCOMPARE(boxes.text, QString("Invalid floating point operation."));
+        QCOMPARE(boxes.icon, QMessageBox::Critical);
     }
     QCOMPARE(m_form->Series1.count(), 795);
     QCOMPARE(m_form->Series2.count(), 795);
@@ -318,7 +288,6 @@ void TestPanel::failedRunShowsTheErrorAndKeepsThePoints()
 
 int main(int argc, char* argv[])
 {
-    QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
     Application app(argc, argv);
     TestPanel test;
     return QTest::qExec(&test, argc, argv);

@@ -4,6 +4,7 @@
 #include "app/SpUn.h"
 #include "core/application.h"
 #include "app/startup.h"
+#include "tests/common/test_support.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,49 +12,11 @@
 #include <QPointer>
 #include <QSet>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 #include <stdexcept>
 
 namespace {
-
-// Records and closes every message box that comes up while it lives.
-class BoxWatcher : public QObject {
-public:
-    BoxWatcher()
-    {
-        m_timer.callOnTimeout(this, &BoxWatcher::poll);
-        m_timer.start(10);
-    }
-
-    int count = 0;
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QWidget* parent = nullptr;
-
-private:
-    void poll()
-    {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr)
-            return;
-        ++count;
-        title = box->windowTitle();
-        text = box->text();
-        icon = box->icon();
-        parent = box->parentWidget();
-        box->done(QMessageBox::Ok);
-    }
-
-    QTimer m_timer;
-};
-
-Application& app()
-{
-    return *static_cast<Application*>(QCoreApplication::instance());
-}
 
 // Big-endian 16-bit number in a JPEG header.
 int word(const QByteArray& data, qsizetype at)
@@ -131,7 +94,7 @@ void TestShellRules::defaultHandlerShowsBoxAndCarriesOn()
     owner.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&owner));
 
-    BoxWatcher boxes;
+    MessageBoxWatcher boxes;
     bool after = false;
     guardHandler([] { throw std::runtime_error("Invalid floating point operation"); });
     after = true;
@@ -180,7 +143,7 @@ void TestShellRules::startUpFailure()
 {
     QFETCH(std::function<void()>, build);
     QFETCH(QString, text);
-    BoxWatcher boxes;
+    MessageBoxWatcher boxes;
     QCOMPARE(buildWindows(build), 1);
     QCOMPARE(boxes.count, 1);
     QCOMPARE(boxes.title, QStringLiteral("Application Error"));
@@ -190,7 +153,7 @@ void TestShellRules::startUpFailure()
 
 void TestShellRules::failureDestroysWhatWasBuilt()
 {
-    BoxWatcher boxes;
+    MessageBoxWatcher boxes;
     QPointer<TForm2> built;
     QCOMPARE(buildWindows([&built] {
                  Form2 = new TForm2;

@@ -1,5 +1,6 @@
 // The spin edit on its own, driven by real key and mouse events: the typing
 // filter, stepping, the arrow buttons with their repeat, entering and leaving.
+#include "core/application.h"
 #include "ui/spin_edit.h"
 
 #include <QApplication>
@@ -78,7 +79,7 @@ private:
 
 void TestSpinEdit::initTestCase()
 {
-    QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
+    useDesignFonts();
 }
 
 void TestSpinEdit::init()

@@ -3,6 +3,7 @@
 #include "app/SpUn.h"
 #include "core/application.h"
 #include "app/startup.h"
+#include "tests/common/test_support.h"
 #include "ui/form1.h"
 
 #include <QFontInfo>
@@ -14,11 +15,6 @@
 #include <functional>
 
 namespace {
-
-Application& app()
-{
-    return *static_cast<Application*>(QCoreApplication::instance());
-}
 
 // Runs the event loop until the program ends it; 99 if it never does.
 int runLoopAfter(const std::function<void()>& action)
