@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The commands of the README. Each installs what it needs and is missing first.
 JOBS := $(shell nproc)
 

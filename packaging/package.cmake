@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package, built by `cpack -G DEB` in a build folder (`make package`):
 # zaverida_<version>_<architecture>.deb, a native package with the copyright
 # file and the changelog beside the installed program.

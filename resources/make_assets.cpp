@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the splash picture and the application icon and writes them into the
 // folder given as the only argument: splash.jpg (a progressive JPEG, 500 x 375),
 // MAINICON.xpm (32 x 32 in the standard 16-colour palette, the window icon) and

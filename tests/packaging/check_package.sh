@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs a build into a temporary DESTDIR and builds its Debian package;
 # checks the tree, the desktop entry, the AppStream metainfo and the manual
 # page with Debian's validators, and the package's name, file list, fields

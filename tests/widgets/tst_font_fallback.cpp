@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Both windows' captions fit their labels with the designed fonts and, run
 // with a font set that lacks Liberation Sans, with the fallback the
 // application picks; only then does it warn, once, naming the package.
