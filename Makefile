@@ -1,17 +1,23 @@
-# The two commands of the README. Both install what is missing first.
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The commands of the README. Each installs what it needs and is missing first.
 JOBS := $(shell nproc)
 
-.PHONY: run test deps
+.PHONY: run test package
 
-deps:
+run:
 	@scripts/install-deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target zaverida
+	build/release/app/zaverida
 
-run: deps
-	cmake --preset default
-	cmake --build --preset default -j $(JOBS) --target zaverida
-	build/default/app/zaverida
+package:
+	@scripts/install-deps --package
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+	cpack --preset deb
 
-test: deps
+test:
+	@scripts/install-deps --test
 	cmake --preset default
 	cmake --build --preset default -j $(JOBS)
 	ctest --preset default -j $(JOBS)

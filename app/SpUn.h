@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The splash window: the program's title and credits over a picture of both
 // species. A left click anywhere on it enables the main window, hands it the
 // activation and hides the splash, which stays the hidden main form.

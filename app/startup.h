@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's life: the start-up sequence that builds and shows both
 // windows, the event loop, and the windows' destruction, the last created
 // first. A failure while the windows are built is reported and ends with 1.

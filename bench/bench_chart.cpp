@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chart's full picture after the longest run at 1920 x 940: every circle
 // drawn by QPainter against stamped sprites, and a whole widget repaint.
 #include "core/application.h"

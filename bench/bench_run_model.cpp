@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole run at the longest duration, against the same steps with nowhere to
 // put the points: the difference is the cost of the series.
 #include "model/run_model.h"

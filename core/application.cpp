@@ -1,7 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/application.h"
 
 #include <QFileInfo>
 #include <QFont>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QMessageBox>
 
@@ -29,6 +32,34 @@ void useDesignFonts()
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
 }
 
+// The windows are laid out for Liberation Sans (Arial's metrics). Without it
+// fontconfig gives another family, mostly a wider one: every font is then
+// condensed until a reference line is no wider than in Liberation Sans, so
+// that the captions still fit.
+static void condenseFallbackFont(QApplication& app)
+{
+    const QString designed = QStringLiteral("Liberation Sans");
+    QFont font(designed);
+    font.setPixelSize(11);
+    const QString family = QFontInfo(font).family();
+    if (family == designed)
+        return;
+    qWarning("Liberation Sans is missing (install the package fonts-liberation); the captions use %s",
+             qPrintable(family));
+    const QString reference = QStringLiteral("абвгдеёжзийклмнопрстуфхцчшщъыьэюя");
+    constexpr int ReferenceWidth = 209; // in Liberation Sans at 11 pixels
+    constexpr int NarrowestStretch = 50;
+    int stretch = 100;
+    while (stretch > NarrowestStretch && QFontMetrics(font).horizontalAdvance(reference) > ReferenceWidth)
+        font.setStretch(--stretch);
+    if (stretch == 100)
+        return;
+    // The windows' fonts name a family and a size only, so they inherit it.
+    QFont condensed = app.font();
+    condensed.setStretch(stretch);
+    app.setFont(condensed);
+}
+
 static void initResources()
 {
     Q_INIT_RESOURCE(zaverida);
@@ -39,6 +70,7 @@ Application::Application(int& argc, char** argv)
 {
     initResources();
     useDesignFonts();
+    condenseFallbackFont(*this);
     setWindowIcon(QIcon(QStringLiteral(":/MAINICON.xpm")));
     // Only the main form's close and the main window's close query end the program.
     setQuitOnLastWindowClosed(false);

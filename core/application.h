@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application object: the program's title, the default handler for an
 // exception that escapes an event handler, the main-form rule, and the font
 // mapping that keeps the windows' layout without the fonts they were designed

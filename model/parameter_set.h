@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The nine inputs of one run and the rule that reads them from the spin edits'
 // texts. The panel hands each text with its minimum to ReadParameterSet; the
 // resulting record goes unchanged to RunModel.

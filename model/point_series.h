@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An ordered list of chart points. The run fills it; the chart reads it and is
 // told of every change through the listener, so that it can schedule a repaint.
 // Nothing is drawn here.

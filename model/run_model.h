@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One experiment of the two-species competition model:
 //
 //   dN1/dt = e1*N1 - y1*N1*N2 - m1*N1^2     (carps)

@@ -1,9 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the splash picture and the application icon and writes them into the
-// folder given as the only argument: splash.jpg (a progressive JPEG, 500 x 375)
-// and MAINICON.xpm (32 x 32 in the standard 16-colour palette). The committed
-// files are this program's output; run it again after changing a drawing.
+// folder given as the only argument: splash.jpg (a progressive JPEG, 500 x 375),
+// MAINICON.xpm (32 x 32 in the standard 16-colour palette, the window icon) and
+// the icon theme's pictures under icons/hicolor/ (PNG at each size, and SVG).
+// The committed files are this program's output; run it again after changing
+// a drawing.
 #include <QColor>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
@@ -11,6 +15,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QSvgGenerator>
 
 #include <array>
 #include <cstdio>
@@ -20,9 +25,9 @@ namespace {
 
 // Draws a fish facing right with its body centred at the origin; the caller
 // mirrors and places it. length is the body's length without the tail, depth
-// the body's height.
+// the body's height. The scales need a clip, which the SVG writer does not keep.
 void drawFish(QPainter& p, qreal length, qreal depth, const QColor& back, const QColor& belly,
-              bool barbels)
+              bool barbels, bool scales)
 {
     const qreal half = length / 2;
     const qreal top = depth / 2;
@@ -77,17 +82,19 @@ void drawFish(QPainter& p, qreal length, qreal depth, const QColor& back, const 
     p.drawPath(body);
 
     // Scales: rows of small arcs, clipped to the body.
-    p.save();
-    p.setClipPath(body);
-    p.setPen(QPen(back.darker(170), 1));
-    p.setBrush(Qt::NoBrush);
-    const qreal scale = depth / 9;
-    for (qreal y = -top; y < top; y += scale * 0.8) {
-        const qreal shift = (static_cast<int>((y + top) / (scale * 0.8)) % 2) * scale / 2;
-        for (qreal x = -half; x < half * 0.45; x += scale)
-            p.drawArc(QRectF(x + shift, y, scale, scale), 90 * 16, -180 * 16);
+    if (scales) {
+        p.save();
+        p.setClipPath(body);
+        p.setPen(QPen(back.darker(170), 1));
+        p.setBrush(Qt::NoBrush);
+        const qreal scale = depth / 9;
+        for (qreal y = -top; y < top; y += scale * 0.8) {
+            const qreal shift = (static_cast<int>((y + top) / (scale * 0.8)) % 2) * scale / 2;
+            for (qreal x = -half; x < half * 0.45; x += scale)
+                p.drawArc(QRectF(x + shift, y, scale, scale), 90 * 16, -180 * 16);
+        }
+        p.restore();
     }
-    p.restore();
 
     // Gill cover and eye.
     p.setPen(QPen(back.darker(230), 1.5));
@@ -134,13 +141,13 @@ QImage splashPicture()
     p.save();
     p.translate(255, 120);
     p.scale(-1, 1);
-    drawFish(p, 230, 72, QColor(150, 110, 40), QColor(235, 205, 120), true);
+    drawFish(p, 230, 72, QColor(150, 110, 40), QColor(235, 205, 120), true, true);
     p.restore();
 
     // Crucian carp: round, deep body, lower half, facing right.
     p.save();
     p.translate(240, 265);
-    drawFish(p, 170, 100, QColor(170, 150, 60), QColor(240, 230, 170), false);
+    drawFish(p, 170, 100, QColor(170, 150, 60), QColor(240, 230, 170), false, true);
     p.restore();
     return image;
 }
@@ -168,19 +175,40 @@ int nearestPaletteIndex(QRgb colour)
     return best;
 }
 
-// The icon as palette indices, drawn in true colour and mapped to the nearest
-// colour of the palette, without dithering.
+// The icon's one design on a square of 32 units: water, the pond's floor and a
+// crucian carp. The theme icons round the square's corners and draw the fish
+// at a finer scale, with thinner lines and without scales; the 16-colour
+// window icon keeps the full square and the coarse lines that its 32 pixels
+// need.
+void drawIcon(QPainter& p, qreal size, bool themeIcon)
+{
+    p.save();
+    p.scale(size / 32, size / 32);
+    QPainterPath square;
+    if (themeIcon)
+        square.addRoundedRect(QRectF(0, 0, 32, 32), 5, 5);
+    else
+        square.addRect(QRectF(0, 0, 32, 32));
+    QPainterPath floor;
+    floor.addRect(QRectF(0, 22, 32, 10));
+    p.setPen(Qt::NoPen);
+    p.fillPath(square, QColor(0, 128, 128));
+    p.fillPath(square.intersected(floor), QColor(0, 0, 128));
+    p.translate(17, 15);
+    const qreal detail = themeIcon ? 4 : 1;
+    p.scale(1 / detail, 1 / detail);
+    drawFish(p, 20 * detail, 12 * detail, QColor(255, 255, 0), QColor(255, 255, 255), false, !themeIcon);
+    p.restore();
+}
+
+// The window icon as palette indices, drawn in true colour and mapped to the
+// nearest colour of the palette, without dithering.
 QList<int> iconPicture()
 {
     QImage drawing(32, 32, QImage::Format_RGB32);
-    drawing.fill(QColor(0, 128, 128));
     QPainter p(&drawing);
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 128));
-    p.drawRect(0, 22, 32, 10);
-    p.translate(17, 15);
-    drawFish(p, 20, 12, QColor(255, 255, 0), QColor(255, 255, 255), false);
+    drawIcon(p, 32, false);
     p.end();
 
     QList<int> indices;
@@ -188,6 +216,16 @@ QList<int> iconPicture()
         for (int x = 0; x < 32; ++x)
             indices.append(nearestPaletteIndex(drawing.pixel(x, y)));
     return indices;
+}
+
+QImage themeIcon(int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    drawIcon(p, size, true);
+    return image;
 }
 
 // XPM with the whole palette declared, one character per pixel: Qt's own
@@ -208,6 +246,33 @@ QByteArray iconXpm(const QList<int>& indices)
         xpm += y == 31 ? "\"};\n" : "\",\n";
     }
     return xpm;
+}
+
+// The icon theme's sizes, as Debian's desktops ask for them.
+constexpr std::array<int, 8> ThemeSizes = {16, 22, 24, 32, 48, 64, 128, 256};
+
+bool writeThemeIcons(const QString& theme)
+{
+    for (const int size : ThemeSizes) {
+        const QString folder = QStringLiteral("%1/%2x%2/apps").arg(theme).arg(size);
+        QImageWriter png(folder + QStringLiteral("/zaverida.png"), "png");
+        if (!QDir().mkpath(folder) || !png.write(themeIcon(size))) {
+            std::fprintf(stderr, "%s: %s\n", qPrintable(png.fileName()), qPrintable(png.errorString()));
+            return false;
+        }
+    }
+    const QString folder = theme + QStringLiteral("/scalable/apps");
+    if (!QDir().mkpath(folder))
+        return false;
+    QSvgGenerator svg;
+    svg.setFileName(folder + QStringLiteral("/zaverida.svg"));
+    svg.setSize(QSize(32, 32));
+    svg.setViewBox(QRectF(0, 0, 32, 32));
+    svg.setTitle(QStringLiteral("Заверида"));
+    QPainter p(&svg);
+    p.setRenderHint(QPainter::Antialiasing);
+    drawIcon(p, 32, true);
+    return p.end();
 }
 
 } // namespace
@@ -233,5 +298,5 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "MAINICON.xpm: %s\n", qPrintable(icon.errorString()));
         return 1;
     }
-    return 0;
+    return writeThemeIcons(folder + QStringLiteral("/icons/hicolor")) ? 0 : 1;
 }

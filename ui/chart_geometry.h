@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The population chart's axis rules as plain functions: the ranges taken from
 // the points, the pixel margins, value to pixel, the label step and the label
 // text, and the layout of the plot area. The widget paints what these return.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: the parameter panel above the population chart. "Пуск"
 // reads the nine spin edits into a ParameterSet and runs the model on the
 // chart's two series; nothing else here computes.

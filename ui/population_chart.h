@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The population chart: draws point series of the model as circles over a
 // left and a bottom axis fitted to the points. A series change only schedules
 // a repaint, so the many changes of one run end in a single repaint.

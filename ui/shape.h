@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A legend swatch: a rectangle filled with one colour inside a black
 // 1-pixel outline.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A single-line whole-number editor with up and down arrow buttons at its right
 // end. Typing is filtered, pasting is not; Up, Down and the arrows step the
 // value the text reads as; leaving the box pulls a whole number back into range.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers shared by the widget tests: the running application object and a
 // watcher that answers message boxes so that a test never blocks on one.
 #pragma once

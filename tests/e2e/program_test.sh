@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Drives the real program under a window manager (run it inside
 # scripts/e2e-session): the splash comes up centred, on top and active over
 # the maximised, disabled main window; each way of ending gives exit code 0;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parameter panel inside the main window: focus and tab order, the
 // legend, the layout under resizing, and runs started from "Пуск".
 #include "ui/form1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chart as the user sees it, rendered on the offscreen platform: the empty
 // chart, runs of the model, points at the edges, one repaint per run, and the
 // sprite drawing against plain QPainter circles.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application's own rules on the offscreen platform: the title, the full
 // stop, the default handler's box, centring, the start-up failure box and the
 // embedded picture and icon.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The spin edit on its own, driven by real key and mouse events: the typing
 // filter, stepping, the arrow buttons with their repeat, entering and leaving.
 #include "core/application.h"

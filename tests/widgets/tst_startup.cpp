@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real start-up sequence on the offscreen platform: the splash over the
 // disabled, maximised main window, dismissing it, and the ways to end.
 #include "app/SpUn.h"

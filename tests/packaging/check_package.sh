@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Installs a build into a temporary DESTDIR and builds its Debian package;
+# checks the tree, the desktop entry, the AppStream metainfo and the manual
+# page with Debian's validators, and the package's name, file list, fields
+# and lintian's verdict.
+#   check_package.sh <build folder> <version> <application id>
+set -uo pipefail
+
+build=$1
+version=$2
+id=$3
+work=$(mktemp -d "${TMPDIR:-/tmp}/check-package.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+expected_files() {
+    echo usr/bin/zaverida
+    echo "usr/share/applications/$id.desktop"
+    echo usr/share/doc/zaverida/changelog.gz
+    echo usr/share/doc/zaverida/copyright
+    for size in 16 22 24 32 48 64 128 256; do
+        echo "usr/share/icons/hicolor/${size}x$size/apps/zaverida.png"
+    done
+    echo usr/share/icons/hicolor/scalable/apps/zaverida.svg
+    echo usr/share/man/man1/zaverida.1.gz
+    echo "usr/share/metainfo/$id.metainfo.xml"
+}
+expected_files | sort >"$work/expected"
+
+# The installation tree.
+root="$work/root"
+DESTDIR="$root" cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1 \
+    || { cat "$work/install.log" >&2; fail "cmake --install failed"; exit 1; }
+(cd "$root" && find . -type f -printf '%P\n' | sort) >"$work/installed"
+diff -u "$work/expected" "$work/installed" || fail "installed files differ from the expected tree"
+[ -x "$root/usr/bin/zaverida" ] || fail "bin/zaverida is not executable"
+
+desktop="$root/usr/share/applications/$id.desktop"
+desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $id.desktop"
+entry() { sed -n "s/^$1=//p" "$desktop"; }
+[ "$(entry Exec)" = zaverida ] || fail "Exec is '$(entry Exec)'"
+[ "$(entry Icon)" = zaverida ] || fail "Icon is '$(entry Icon)'"
+# Qt names the window class after the executable.
+[ "$(entry StartupWMClass)" = zaverida ] || fail "StartupWMClass is '$(entry StartupWMClass)'"
+[ "$(entry Categories)" = "Education;Science;Biology;" ] || fail "Categories are '$(entry Categories)'"
+[ -n "$(entry Keywords)" ] || fail "no Keywords"
+
+appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" \
+    || fail "appstreamcli rejects the metainfo"
+grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/$id.metainfo.xml" \
+    || fail "the metainfo has no release $version"
+
+man_warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z \
+    "$root/usr/share/man/man1/zaverida.1.gz" 2>&1 >/dev/null)
+[ -z "$man_warnings" ] || fail "the manual page has warnings: $man_warnings"
+zcat "$root/usr/share/doc/zaverida/changelog.gz" | head -1 | grep -q "^zaverida ($version) " \
+    || fail "the changelog's latest entry is not version $version"
+
+# The package.
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 \
+    || { cat "$work/cpack.log" >&2; fail "cpack failed"; exit 1; }
+deb="$work/package/zaverida_${version}_$(dpkg --print-architecture).deb"
+[ -f "$deb" ] || { fail "no $(basename "$deb"): $(ls "$work/package")"; exit 1; }
+
+dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./||' | sort >"$work/packaged"
+diff -u "$work/expected" "$work/packaged" || fail "packaged files differ from the expected tree"
+depends=$(dpkg-deb -f "$deb" Depends)
+for dependency in libc6 libqt6core6 libqt6gui6 libqt6widgets6 fonts-liberation qt6-translations-l10n; do
+    grep -Eq "(^|, )$dependency( |,|$)" <<<"$depends" || fail "Depends lacks $dependency: $depends"
+done
+[ -n "$(dpkg-deb -f "$deb" Description | sed -n 2p)" ] || fail "no extended description"
+dpkg-deb -x "$deb" "$work/unpacked"
+file "$work/unpacked/usr/bin/zaverida" | grep -q ', stripped' || fail "the executable is not stripped"
+
+lintian_report=$(lintian --fail-on error,warning "$deb" 2>&1) \
+    || fail "lintian reports errors or warnings:"$'\n'"$lintian_report"
+
+[ "$failures" -eq 0 ] || exit 1
+echo "PASS: installation tree and $(basename "$deb")"
