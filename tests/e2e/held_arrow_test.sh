@@ -6,36 +6,8 @@
 #   held_arrow_test.sh <zaverida> right-button|menu-key
 set -uo pipefail
 
-app=$1
-scenario=$2
-pid=
-log=$(mktemp)
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    rm -f "$log"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/program_session.sh"
 
-fail() {
-    echo "FAIL: $*" >&2
-    [ -s "$log" ] && { echo "--- program output:" >&2; cat "$log" >&2; }
-    exit 1
-}
-
-waitUntil() { # <command...>: polls for up to five seconds
-    for _ in $(seq 50); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-mappedWindow() { # <WM_NAME>: the program's mapped window of that name
-    local w
-    for w in $(xdotool search --onlyvisible --pid "$pid" . 2>/dev/null); do
-        xprop -id "$w" WM_NAME | grep -q "= \"$1\"" && { echo "$w"; return 0; }
-    done
-    return 1
-}
 popupShown() { # a popup of the program (mapped past the window manager) is up
     local w
     for w in $(xdotool search --onlyvisible --pid "$pid" . 2>/dev/null); do
@@ -44,10 +16,6 @@ popupShown() { # a popup of the program (mapped past the window manager) is up
     return 1
 }
 popupGone() { ! popupShown; }
-isActive() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
-clientOrigin() { # <window>: "x y" of its inside on the screen
-    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}'
-}
 se1Text() { # the whole text of the focused box, through the clipboard
     xdotool key ctrl+a ctrl+c
     sleep 0.2
@@ -56,16 +24,16 @@ se1Text() { # the whole text of the focused box, through the clipboard
 
 "$app" >"$log" 2>&1 &
 pid=$!
-splash=$(waitUntil mappedWindow Form2) || fail "the splash is not mapped"
-main=$(waitUntil mappedWindow "Заверида") || fail "the main window is not mapped"
-waitUntil isActive "$splash" || fail "the splash is not active"
-read -r sx sy <<<"$(clientOrigin "$splash")"
+splash=$(waitFor windowNamed Form2) || fail "the splash is not mapped"
+main=$(waitFor windowNamed "Заверида") || fail "the main window is not mapped"
+waitFor activeIs "$splash" || fail "the splash is not active"
+read -r sx sy _ <<<"$(geometryOf "$splash")"
 xdotool mousemove $((sx + 250)) $((sy + 200)) click 1
-waitUntil isActive "$main" || fail "the main window is not active after the splash"
+waitFor activeIs "$main" || fail "the main window is not active after the splash"
 
 # SE1 stands at 212, 4 (53 x 22); its upper arrow is the 15 px at its right
 # end, above the middle. Left of the arrows lies its text.
-read -r mx my <<<"$(clientOrigin "$main")"
+read -r mx my _ <<<"$(geometryOf "$main")"
 arrowX=$((mx + 255)) arrowY=$((my + 9))
 textX=$((mx + 222))
 
@@ -84,11 +52,11 @@ menu-key)
     fail "unknown scenario $scenario"
     ;;
 esac
-waitUntil popupShown || fail "no text menu came up"
+waitFor popupShown || fail "no text menu came up"
 xdotool mouseup 1
 sleep 0.2
 xdotool key Escape
-waitUntil popupGone || fail "the text menu did not close"
+waitFor popupGone || fail "the text menu did not close"
 xdotool mousemove "$arrowX" "$arrowY"
 sleep 0.3
 
