@@ -4,6 +4,12 @@
 #include <algorithm>
 #include <iterator>
 
+PointSeries::~PointSeries()
+{
+    if (m_destroyListener)
+        m_destroyListener();
+}
+
 void PointSeries::clear()
 {
     m_points.clear();

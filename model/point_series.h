@@ -17,6 +17,12 @@ public:
 
     using ChangeListener = std::function<void()>;
 
+    PointSeries() = default;
+    // A reader that is told of changes holds on to this very object.
+    PointSeries(const PointSeries&) = delete;
+    PointSeries& operator=(const PointSeries&) = delete;
+    ~PointSeries();
+
     void clear();
     // Stores the point in ascending x order, after every point whose x does not
     // exceed it, and returns its index. Appending (x not below the last) is O(1).
@@ -36,6 +42,8 @@ public:
     double maxY() const;
 
     void setChangeListener(ChangeListener listener) { m_listener = std::move(listener); }
+    // Told from the destructor, so that a reader can let go of the series.
+    void setDestroyListener(ChangeListener listener) { m_destroyListener = std::move(listener); }
 
 private:
     struct Point {
@@ -57,4 +65,5 @@ private:
     mutable Extremes m_extremes;
     mutable bool m_extremesValid = true;
     ChangeListener m_listener;
+    ChangeListener m_destroyListener;
 };

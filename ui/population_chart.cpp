@@ -121,6 +121,16 @@ void PopulationChart::addSeries(PointSeries& series, const PointSeriesStyle& sty
         if (chart)
             chart->scheduleRepaint();
     });
+    series.setDestroyListener([chart = QPointer<PopulationChart>(this), gone = &series] {
+        if (chart)
+            chart->dropSeries(gone);
+    });
+    scheduleRepaint();
+}
+
+void PopulationChart::dropSeries(const PointSeries* series)
+{
+    std::erase_if(m_members, [series](const Member& member) { return member.series == series; });
     scheduleRepaint();
 }
 
@@ -177,7 +187,7 @@ ChartLayout PopulationChart::currentLayout() const
 
     const DataExtent extent = dataExtent(series);
     return layoutChart(size(), horizontalRange(extent), horizontal, verticalRange(extent, fixedMinimum),
-                       vertical, QFontMetrics(m_labelFont), QLocale::system());
+                       vertical, QFontMetrics(m_labelFont), locale());
 }
 
 void PopulationChart::render(QImage& image, PointDrawing drawing) const
@@ -271,7 +281,7 @@ void PopulationChart::drawChrome(QPainter& painter, const ChartLayout& layout) c
 
     painter.setFont(m_labelFont);
     painter.setPen(AxisColour);
-    const QLocale locale = QLocale::system();
+    const QLocale locale = this->locale();
     const QFontMetrics metrics(m_labelFont);
     const int height = metrics.height();
     for (const double value : layout.horizontalLabels) {

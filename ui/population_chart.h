@@ -68,6 +68,7 @@ private:
     };
 
     void scheduleRepaint();
+    void dropSeries(const PointSeries* series);
     QColor fillColour(const Member& member, int index) const;
     void drawChrome(QPainter& painter, const ChartLayout& layout) const;
     void drawPointsPlain(QPainter& painter, const ChartLayout& layout) const;

@@ -4,6 +4,7 @@
 #include "model/parameter_set.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLocale>
@@ -14,6 +15,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <limits>
 #include <string_view>
 
 namespace {
@@ -26,23 +29,45 @@ std::string_view utf8View(const QByteArray& utf8)
     return std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size()));
 }
 
-bool isAcceptedCharacter(const QString& text)
+// ASCII only: QChar::isDigit would let in fullwidth and other scripts' digits,
+// which the reading rule does not read.
+bool isAcceptedText(const QString& text, const QLocale& locale)
 {
-    if (text == QLocale::system().decimalPoint())
+    if (text == locale.decimalPoint())
         return true;
-    if (text.size() != 1)
-        return false;
-    const QChar c = text.front();
-    return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-';
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-'; });
 }
 
-// A key that would insert text; control characters and shortcuts are editing
-// commands that the line edit handles itself.
-bool isTyping(const QKeyEvent* event)
+// The line edit's own editing commands. Whatever text such a key carries is
+// not typed.
+bool isEditingShortcut(const QKeyEvent* event)
+{
+    static constexpr QKeySequence::StandardKey Editing[] = {
+        QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Cut, QKeySequence::Copy,
+        QKeySequence::Paste, QKeySequence::SelectAll, QKeySequence::Deselect, QKeySequence::Delete,
+        QKeySequence::Backspace, QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord,
+        QKeySequence::DeleteEndOfLine, QKeySequence::DeleteCompleteLine,
+        QKeySequence::MoveToNextChar, QKeySequence::MoveToPreviousChar, QKeySequence::MoveToNextWord,
+        QKeySequence::MoveToPreviousWord, QKeySequence::MoveToStartOfLine, QKeySequence::MoveToEndOfLine,
+        QKeySequence::MoveToStartOfBlock, QKeySequence::MoveToEndOfBlock,
+        QKeySequence::MoveToStartOfDocument, QKeySequence::MoveToEndOfDocument,
+        QKeySequence::SelectNextChar, QKeySequence::SelectPreviousChar, QKeySequence::SelectNextWord,
+        QKeySequence::SelectPreviousWord, QKeySequence::SelectStartOfLine, QKeySequence::SelectEndOfLine,
+        QKeySequence::SelectStartOfBlock, QKeySequence::SelectEndOfBlock,
+        QKeySequence::SelectStartOfDocument, QKeySequence::SelectEndOfDocument,
+    };
+    return std::any_of(std::begin(Editing), std::end(Editing),
+                       [event](QKeySequence::StandardKey key) { return event->matches(key); });
+}
+
+// Control characters (Backspace, Escape, Ctrl with a letter) are no text; the
+// line edit inserts everything else, with any modifier, including format,
+// private-use and non-BMP characters.
+bool producesText(const QKeyEvent* event)
 {
     const QString text = event->text();
-    const auto commandModifiers = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-    return !text.isEmpty() && text.front().isPrint() && !(event->modifiers() & commandModifiers);
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.category() != QChar::Other_Control; });
 }
 
 } // namespace
@@ -54,6 +79,8 @@ SpinEdit::SpinEdit(QWidget* parent) : QLineEdit(parent)
     // Keeps the text clear of the arrows, and starts it 1 px nearer the frame
     // than QLineEdit would, so that "10000" fits the 49-px boxes unscrolled.
     setTextMargins(-1, 0, ArrowWidth - 3, 0);
+    // QLineEdit's default of 32767 would cut a long paste.
+    setMaxLength(std::numeric_limits<int>::max());
     setMouseTracking(true);
     m_repeatTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_repeatTimer, &QTimer::timeout, this, &SpinEdit::repeatStep);
@@ -151,7 +178,7 @@ void SpinEdit::keyPressEvent(QKeyEvent* event)
     default:
         break;
     }
-    if (isTyping(event) && !isAcceptedCharacter(event->text())) {
+    if (!isEditingShortcut(event) && producesText(event) && !isAcceptedText(event->text(), locale())) {
         refuseKey(event);
         return;
     }
@@ -160,6 +187,7 @@ void SpinEdit::keyPressEvent(QKeyEvent* event)
 
 void SpinEdit::focusOutEvent(QFocusEvent* event)
 {
+    cancelPress();
     // Switching to another window or opening a menu does not leave the box.
     if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
         clampToRange();
@@ -192,11 +220,7 @@ void SpinEdit::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
     if (m_pressedArrow != Arrow::None) {
-        const bool onArrow = arrowRect(m_pressedArrow).contains(pos);
-        if (onArrow != m_pointerOnPressedArrow) {
-            m_pointerOnPressedArrow = onArrow;
-            update(arrowRect(m_pressedArrow));
-        }
+        trackPointer(pos);
         event->accept();
         return;
     }
@@ -243,25 +267,60 @@ void SpinEdit::releaseArrow()
     m_buttonsPressedOnArrows &= ~Qt::LeftButton;
 }
 
+// Ends a press whose release will never come: nothing steps any more, not
+// even on a later move back over the arrow.
+void SpinEdit::cancelPress()
+{
+    releaseArrow();
+    m_buttonsPressedOnArrows = {};
+}
+
+// The release can go elsewhere without the box hearing of it: to a popup or a
+// modal window that took the mouse, to another grab, or while the window was
+// not active. So the press is asked for again, not remembered.
+bool SpinEdit::pressStillHeld() const
+{
+    const QWidget* modal = QApplication::activeModalWidget();
+    const QWidget* grabber = QWidget::mouseGrabber();
+    return (QGuiApplication::mouseButtons() & Qt::LeftButton) && QApplication::activePopupWidget() == nullptr &&
+           (modal == nullptr || modal == window()) && (grabber == nullptr || grabber == this) &&
+           isActiveWindow() && hasFocus();
+}
+
 void SpinEdit::repeatStep()
 {
+    if (!pressStillHeld()) {
+        cancelPress();
+        return;
+    }
     if (m_repeatTimer.interval() != RepeatMs)
         m_repeatTimer.setInterval(RepeatMs);
+    trackPointer(mapFromGlobal(QCursor::pos(screen())));
     if (m_pointerOnPressedArrow)
         step(m_pressedArrow);
 }
 
+void SpinEdit::trackPointer(const QPoint& pos)
+{
+    const bool onArrow = arrowRect(m_pressedArrow).contains(pos);
+    if (onArrow == m_pointerOnPressedArrow)
+        return;
+    m_pointerOnPressedArrow = onArrow;
+    update(arrowRect(m_pressedArrow));
+}
+
 void SpinEdit::changeEvent(QEvent* event)
 {
-    // A disabled box gets no release: the held arrow must not keep stepping.
-    if (event->type() == QEvent::EnabledChange && !isEnabled())
-        releaseArrow();
+    // A disabled box or an inactive window gets no release.
+    if ((event->type() == QEvent::EnabledChange && !isEnabled()) ||
+        (event->type() == QEvent::ActivationChange && !isActiveWindow()))
+        cancelPress();
     QLineEdit::changeEvent(event);
 }
 
 void SpinEdit::hideEvent(QHideEvent* event)
 {
-    releaseArrow();
+    cancelPress();
     QLineEdit::hideEvent(event);
 }
 

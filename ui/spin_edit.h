@@ -57,7 +57,10 @@ private:
     void refuseKey(QKeyEvent* event);
     void pressArrow(Arrow arrow);
     void releaseArrow();
+    void cancelPress();
+    bool pressStillHeld() const;
     void repeatStep();
+    void trackPointer(const QPoint& pos);
     void drawArrow(QPainter& painter, Arrow arrow) const;
 
     int m_minValue = 0;

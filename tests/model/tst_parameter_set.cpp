@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 class TestParameterSet : public QObject {
@@ -109,6 +110,16 @@ void TestParameterSet::readParameterSet_data()
     QTest::newRow("range limits are exact") << limits << ParameterSet{1000, 10, 1.0, 0.01, 2.0, 0.01, 0.0, 1.0, 10000};
 
     // Outside the spin edits' ranges: the record takes what it is given.
+    // One row per percentage: the double nearest k / 100, as the C library
+    // reads the decimal text, which k * 0.01 misses for some k.
+    for (int k = 0; k <= 200; ++k) {
+        const std::string percent = std::to_string(k);
+        const double fraction = std::strtod((percent + "e-2").c_str(), nullptr);
+        QTest::addRow("coefficients of %d percent", k)
+            << Texts{"100", "100", percent, percent, percent, percent, percent, percent, "100"}
+            << ParameterSet{100, 100, fraction, fraction, fraction, fraction, fraction, fraction, 100};
+    }
+
     const Texts unclamped{"-5", "$10", "300", "-1", "7", "3", "55", "99", "-1"};
     QTest::newRow("no clamping") << unclamped << ParameterSet{-5, 16, 3.0, -0.01, 0.07, 0.03, 0.55, 0.99, -1};
 }

@@ -115,14 +115,21 @@ void TestPointSeries::extremesFollowChanges()
 
 void TestPointSeries::everyChangeIsNotified()
 {
-    PointSeries series;
     int changes = 0;
-    series.setChangeListener([&] { ++changes; });
-    series.add(0, 1, {}, PointSeries::NoColour);
-    series.add(1, 2, "label", 0xFF);
-    series.clear();
-    series.clear();
+    int destroyed = 0;
+    {
+        PointSeries series;
+        series.setChangeListener([&] { ++changes; });
+        series.setDestroyListener([&] { ++destroyed; });
+        series.add(0, 1, {}, PointSeries::NoColour);
+        series.add(1, 2, "label", 0xFF);
+        series.clear();
+        series.clear();
+        QCOMPARE(changes, 4);
+        QCOMPARE(destroyed, 0);
+    }
     QCOMPARE(changes, 4);
+    QCOMPARE(destroyed, 1);
 }
 
 QTEST_GUILESS_MAIN(TestPointSeries)

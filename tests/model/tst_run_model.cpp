@@ -50,8 +50,8 @@ private slots:
     void defaultRun();
     void drawsRequested();
     void pointsCarryNoLabelAndNoColour();
-    void reflectionAndFloor_data();
-    void reflectionAndFloor();
+    void carpSteps_data();
+    void carpSteps();
     void noiseWidthRoundsTiesToEven_data();
     void noiseWidthRoundsTiesToEven();
     void observationSubtractsTheDraw();
@@ -60,6 +60,7 @@ private slots:
     void unboundedGrowthEndsInTheError_data();
     void unboundedGrowthEndsInTheError();
     void runAfterErrorStartsAfresh();
+    void eachRunReseeds();
     void programSourceStaysBelowBound_data();
     void programSourceStaysBelowBound();
 };
@@ -126,7 +127,9 @@ void TestRunModel::pointsCarryNoLabelAndNoColour()
     QCOMPARE(carps.x(0), 0.0);
 }
 
-void TestRunModel::reflectionAndFloor_data()
+// The carp points at x = 1 and 2, bit for bit as reference_run.py gives them,
+// with every draw 0.
+void TestRunModel::carpSteps_data()
 {
     QTest::addColumn<ParameterSet>("params");
     QTest::addColumn<double>("carpAtOne");
@@ -142,18 +145,28 @@ void TestRunModel::reflectionAndFloor_data()
     floored.m1 = 1;
     // dN1 of about -10^5 takes N1 below -1000: it becomes 0 and stays 0.
     QTest::newRow("below the floor becomes zero") << floored << 0.0 << 0.0;
+
+    // N1 is exactly -1000 after the first step: not below the floor, so it is
+    // reflected to 1000.
+    const ParameterSet atFloor{20, 499, 0.99, 0.02, 0.01, 0.8, 0.80, 0.01, 100};
+    QTest::newRow("exactly -1000 is reflected") << atFloor << 1050.0 << 0.0;
+
+    // Rounding y1 x N1 to double before multiplying by N2, or N1 x N2 first,
+    // moves the second point.
+    const ParameterSet bracketed{10, 120, 0.11, 0.71, 1.92, 0.09, 0.46, 0.18, 100};
+    QTest::newRow("(y x N1) x N2 in extended precision") << bracketed << 6.174000000000001 << 9.47709;
 }
 
 Q_DECLARE_METATYPE(ParameterSet)
 
-void TestRunModel::reflectionAndFloor()
+void TestRunModel::carpSteps()
 {
     QFETCH(ParameterSet, params);
     QFETCH(double, carpAtOne);
     QFETCH(double, carpAtTwo);
     PointSeries carps, crucians;
-    // The program's own source: with r <= 1 the outcome cannot depend on the seed.
-    RunModel(params, carps, crucians);
+    ScriptedRandom random;
+    RunModel(params, carps, crucians, random);
     QCOMPARE(bits(carps.y(1)), bits(carpAtOne));
     QCOMPARE(bits(carps.y(2)), bits(carpAtTwo));
     if (carpAtOne == 0.0) {
@@ -277,6 +290,11 @@ void TestRunModel::unboundedGrowthEndsInTheError()
     QCOMPARE(carps.x(points - 1), double(points - 1));
     // The carps' draw of the failing step is the one never made.
     QCOMPARE(int(random.m_bounds.size()), fails ? 2 * points - 2 : 2 * points);
+    // Widths beyond 2^53 keep the 64-bit significand of 0.1 x N1 (reference_run.py),
+    // after 700, 793 and 794 steps.
+    QCOMPARE(random.m_bounds[2 * 699], std::int64_t(37891579961005286));
+    QCOMPARE(random.m_bounds[2 * 792], std::int64_t(8550434491155510068));
+    QCOMPARE(random.m_bounds[2 * 793], std::int64_t(9063460560624839885));
 }
 
 void TestRunModel::runAfterErrorStartsAfresh()
@@ -295,6 +313,19 @@ void TestRunModel::runAfterErrorStartsAfresh()
         QCOMPARE(bits(carps.y(i)), bits(freshCarps.y(i)));
         QCOMPARE(bits(crucians.y(i)), bits(freshCrucians.y(i)));
     }
+}
+
+// The program's own source, seeded from the time of day to the millisecond.
+void TestRunModel::eachRunReseeds()
+{
+    PointSeries first, second, crucians;
+    RunModel(ParameterSet{}, first, crucians);
+    QTest::qSleep(5);
+    RunModel(ParameterSet{}, second, crucians);
+    bool differ = false;
+    for (int i = 0; i < first.count(); ++i)
+        differ = differ || first.y(i) != second.y(i);
+    QVERIFY(differ);
 }
 
 void TestRunModel::programSourceStaysBelowBound_data()

@@ -27,6 +27,8 @@ private slots:
     void tabOrder_data();
     void tabOrder();
     void onlyTheInputsTakeFocus();
+    void captions_data();
+    void captions();
     void spinEditsAreNamedByTheirLabels();
     void captionsFitAndNothingOverlaps();
     void legendSwatches();
@@ -124,6 +126,38 @@ void TestPanel::onlyTheInputsTakeFocus()
     QCOMPARE(start()->focusPolicy(), Qt::StrongFocus);
     QVERIFY(!start()->autoDefault());
     QVERIFY(!start()->isDefault());
+}
+
+void TestPanel::captions_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("caption");
+
+    QTest::newRow("Label1") << "Label1" << "Начальное число карпов";
+    QTest::newRow("Label2 shows nothing") << "Label2" << "";
+    QTest::newRow("Label3") << "Label3" << "Коэффициент конкуренции карпов y1";
+    QTest::newRow("Label4") << "Label4" << "Коэффициент конкуренции карасей y2";
+    QTest::newRow("Label5") << "Label5" << "Коэффициент размножения карпов e1";
+    QTest::newRow("Label6 begins with a blank") << "Label6" << " Коэффициент размножения карасей e2";
+    QTest::newRow("Label7") << "Label7" << "Коэффициент ресурсный карпов m1";
+    QTest::newRow("Label8") << "Label8" << "Коэффициент ресурсный карасей m2";
+    QTest::newRow("Label9") << "Label9" << "Начальное число карасей";
+    QTest::newRow("Label10") << "Label10" << "Длительность опыта";
+    QTest::newRow("Label11") << "Label11" << "карпы";
+    QTest::newRow("Label12") << "Label12" << "караси";
+    QTest::newRow("Button1") << "Button1" << "Пуск";
+}
+
+void TestPanel::captions()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, caption);
+    const QWidget* widget = m_form->findChild<QWidget*>(control);
+    QVERIFY(widget);
+    const auto* label = qobject_cast<const QLabel*>(widget);
+    const auto* button = qobject_cast<const QPushButton*>(widget);
+    QVERIFY(label || button);
+    QCOMPARE(label ? label->text() : button->text(), caption);
 }
 
 void TestPanel::spinEditsAreNamedByTheirLabels()

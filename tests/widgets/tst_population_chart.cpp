@@ -10,6 +10,8 @@
 #include <QFont>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -134,6 +136,8 @@ private slots:
     void mainWindowChart();
     void seriesAndChartEndInEitherOrder_data();
     void seriesAndChartEndInEitherOrder();
+    void seriesEndedFirstIsDropped();
+    void labelsFollowTheWidgetLocale();
     void spritesMatchPlainCircles_data();
     void spritesMatchPlainCircles();
 };
@@ -324,6 +328,48 @@ void TestPopulationChart::seriesAndChartEndInEitherOrder()
         series.reset();
         chart.reset();
     }
+}
+
+// A fixed bug: the chart painted the freed points of a series gone before it.
+void TestPopulationChart::seriesEndedFirstIsDropped()
+{
+    const auto fill = [](PointSeries& series, double scale) {
+        for (const double t : {0.0, 10.0, 20.0})
+            series.add(t, scale * (t + 5), {}, PointSeries::NoColour);
+    };
+    Chart subject;
+    auto gone = std::make_unique<PointSeries>();
+    subject.chart.addSeries(*gone, {.seriesColour = Qt::green});
+    fill(subject.carps, 1);
+    fill(subject.crucians, 2);
+    fill(*gone, 50);
+    QVERIFY(shows(subject.picture(), qRgb(0, 255, 0)));
+    gone.reset();
+
+    Chart expected;
+    fill(expected.carps, 1);
+    fill(expected.crucians, 2);
+    QCOMPARE(subject.picture(), expected.picture());
+}
+
+// The labels' decimal separator is the widget's locale's, whatever the
+// system's, so the comma shows on every machine.
+void TestPopulationChart::labelsFollowTheWidgetLocale()
+{
+    const auto picture = [](const QLocale& locale) {
+        Chart subject;
+        subject.chart.setLocale(locale);
+        subject.carps.add(0, 0, {}, PointSeries::NoColour);
+        subject.carps.add(1, 2.5, {}, PointSeries::NoColour);
+        const std::vector<double>& labels = subject.chart.currentLayout().verticalLabels;
+        const bool fractional = std::any_of(labels.begin(), labels.end(), [](double v) { return v != std::floor(v); });
+        return fractional ? subject.picture() : QImage();
+    };
+    const QImage russian = picture(QLocale(QLocale::Russian, QLocale::Russia));
+    const QImage english = picture(QLocale(QLocale::English, QLocale::UnitedStates));
+    QVERIFY(!russian.isNull());
+    QVERIFY(russian != english);
+    QCOMPARE(english, picture(QLocale::c()));
 }
 
 void TestPopulationChart::spritesMatchPlainCircles_data()

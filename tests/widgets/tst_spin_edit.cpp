@@ -4,11 +4,19 @@
 #include "core/application.h"
 #include "ui/spin_edit.h"
 
+// Mouse events through the window system, as a user's are: the application's
+// button state and the pointer position follow them.
+#define QTEST_QPA_MOUSE_HANDLING
+
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLocale>
+#include <QMenu>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTestEventList>
@@ -34,15 +42,53 @@ struct Range {
     int increment;
 };
 
-// The separator this locale does not use for decimals.
-QString foreignSeparator()
+const QLocale English(QLocale::English, QLocale::UnitedStates);
+const QLocale Russian(QLocale::Russian, QLocale::Russia);
+
+// The offscreen platform moves its pointer only on QCursor::setPos, and then
+// sends the move with the buttons held.
+void movePointer(QWidget* widget, QPoint pos)
 {
-    return QLocale::system().decimalPoint() == "," ? "." : ",";
+    QCursor::setPos(widget->mapToGlobal(pos));
+    QCoreApplication::processEvents();
 }
+
+void pressLeft(QWidget* widget, QPoint pos)
+{
+    movePointer(widget, pos);
+    QTest::mousePress(widget, Qt::LeftButton, {}, pos);
+}
+
+// Runs `act`, which opens a popup or a modal box and may block in its loop;
+// once that window is up, the left button is released on it and it is closed.
+template <typename Act>
+void releaseInto(Act act)
+{
+    const auto release = [] {
+        QWidget* taker = QApplication::activePopupWidget();
+        if (taker == nullptr)
+            taker = QApplication::activeModalWidget();
+        QVERIFY(taker);
+        QTest::mouseRelease(taker, Qt::LeftButton, {}, QPoint(2, 2));
+        taker->close();
+    };
+    QTimer blocked;
+    blocked.setSingleShot(true);
+    QObject::connect(&blocked, &QTimer::timeout, release);
+    blocked.start(50);
+    act();
+    if (blocked.isActive()) {
+        blocked.stop();
+        release();
+    }
+}
+
+enum class PressLoss { TextMenuByMouse, TextMenuByKey, ModalBox, OtherWindowActivated, TabAway, OtherGrab };
 
 } // namespace
 
 Q_DECLARE_METATYPE(Range)
+Q_DECLARE_METATYPE(PressLoss)
 
 class TestSpinEdit : public QObject {
     Q_OBJECT
@@ -54,7 +100,10 @@ private slots:
 
     void typing_data();
     void typing();
+    void refusedKeys_data();
+    void refusedKeys();
     void pasteGoesInUnfiltered();
+    void longPasteIsKeptWhole();
     void arrowKeys_data();
     void arrowKeys();
     void leaving_data();
@@ -68,6 +117,8 @@ private slots:
     void arrowReleasedElsewhereDoesNotStep();
     void heldArrowRepeats();
     void heldArrowStopsWhenDraggedOff();
+    void heldArrowStopsWhenThePressIsLost_data();
+    void heldArrowStopsWhenThePressIsLost();
     void widestValueFitsBesideArrows();
 
 private:
@@ -92,6 +143,7 @@ void TestSpinEdit::init()
     m_window->setFont(font);
     m_edit = new SpinEdit(m_window.get());
     m_edit->setGeometry(10, 10, 53, 22);
+    m_edit->setLocale(Russian);
     useRange(m_edit, {10, 1000, 10}, "100");
     m_other = new SpinEdit(m_window.get());
     m_other->setGeometry(10, 40, 49, 22);
@@ -118,6 +170,7 @@ void TestSpinEdit::useRange(SpinEdit* edit, const Range& range, const QString& t
 
 void TestSpinEdit::typing_data()
 {
+    QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("start");
     QTest::addColumn<QTestEventList>("events");
     QTest::addColumn<QString>("expected");
@@ -125,33 +178,41 @@ void TestSpinEdit::typing_data()
 
     QTestEventList signsAndDigits;
     signsAndDigits.addKeyClicks("+-0123456789");
-    QTest::newRow("digits and signs go in") << "" << signsAndDigits << "+-0123456789" << 0;
+    QTest::newRow("digits and signs go in") << Russian << "" << signsAndDigits << "+-0123456789" << 0;
 
     QTestEventList letter;
     letter.addKeyClick('a');
-    QTest::newRow("letter refused") << "100" << letter << "100" << 1;
+    QTest::newRow("letter refused") << Russian << "100" << letter << "100" << 1;
 
     QTestEventList blank;
     blank.addKeyClick(Qt::Key_Space);
-    QTest::newRow("blank refused") << "100" << blank << "100" << 1;
+    QTest::newRow("blank refused") << Russian << "100" << blank << "100" << 1;
 
     QTestEventList mixed;
     mixed.addKeyClicks("1x*2");
-    QTest::newRow("only the refused characters are dropped") << "" << mixed << "12" << 2;
+    QTest::newRow("only the refused characters are dropped") << Russian << "" << mixed << "12" << 2;
 
     QTestEventList enter;
     enter.addKeyClick(Qt::Key_Return);
     enter.addKeyClick(Qt::Key_Enter);
-    QTest::newRow("Return and Enter refused") << "100" << enter << "100" << 2;
+    QTest::newRow("Return and Enter refused") << Russian << "100" << enter << "100" << 2;
 
-    QTestEventList decimal;
-    decimal.addKeyClicks(QLocale::system().decimalPoint() + "5");
-    QTest::newRow("decimal separator goes in")
-        << "1" << decimal << "1" + QLocale::system().decimalPoint() + "5" << 0;
+    QTestEventList comma;
+    comma.addKeyClicks(",5");
+    QTestEventList point;
+    point.addKeyClicks(".5");
+    QTest::newRow("Russian decimal comma goes in") << Russian << "1" << comma << "1,5" << 0;
+    QTest::newRow("point refused in Russian") << Russian << "1" << point << "15" << 1;
+    QTest::newRow("English decimal point goes in") << English << "1" << point << "1.5" << 0;
+    QTest::newRow("comma refused in English") << English << "1" << comma << "15" << 1;
 
-    QTestEventList foreign;
-    foreign.addKeyClicks(foreignSeparator());
-    QTest::newRow("other separator refused") << "1" << foreign << "1" << 1;
+    QTestEventList altChords;
+    altChords.addKeyClick(Qt::Key_A, Qt::AltModifier);
+    altChords.addKeyClick('$', Qt::AltModifier | Qt::ShiftModifier);
+    altChords.addKeyClick(Qt::Key_E, Qt::ControlModifier | Qt::AltModifier);
+    altChords.addKeyClick(Qt::Key_X, Qt::MetaModifier);
+    altChords.addKeyClick('7', Qt::AltModifier);
+    QTest::newRow("chords with text are typing (fixed bug)") << Russian << "5" << altChords << "57" << 4;
 
     QTestEventList editing;
     editing.addKeyClick(Qt::Key_Backspace);
@@ -160,31 +221,66 @@ void TestSpinEdit::typing_data()
     editing.addKeyClick(Qt::Key_End);
     editing.addKeyClick(Qt::Key_Left);
     editing.addKeyClick('7');
-    QTest::newRow("control keys edit") << "1234" << editing << "273" << 0;
+    QTest::newRow("control keys edit") << Russian << "1234" << editing << "273" << 0;
 
     QTestEventList replaceAll;
     replaceAll.addKeyClick(Qt::Key_A, Qt::ControlModifier);
     replaceAll.addKeyClick('5');
-    QTest::newRow("select all, then overtype") << "100" << replaceAll << "5" << 0;
+    QTest::newRow("select all, then overtype") << Russian << "100" << replaceAll << "5" << 0;
 
     QTestEventList undo;
     undo.addKeyClick('5');
     undo.addKeyClick(Qt::Key_Z, Qt::ControlModifier);
-    QTest::newRow("undo") << "100" << undo << "100" << 0;
+    QTest::newRow("undo") << Russian << "100" << undo << "100" << 0;
 }
 
 void TestSpinEdit::typing()
 {
+    QFETCH(QLocale, locale);
     QFETCH(QString, start);
     QFETCH(QTestEventList, events);
     QFETCH(QString, expected);
     QFETCH(int, beeps);
 
+    m_edit->setLocale(locale);
     m_edit->setText(start);
     QSignalSpy refused(m_edit, &SpinEdit::keyRefused);
     events.simulate(m_edit);
     QCOMPARE(m_edit->text(), expected);
     QCOMPARE(refused.count(), beeps);
+}
+
+// Keys whose text the line edit would insert though it is no ASCII digit,
+// sign or separator. Each row reproduces a fixed bug.
+void TestSpinEdit::refusedKeys_data()
+{
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("emoji") << QString::fromUcs4(U"\U0001F600");
+    QTest::newRow("mathematical bold digit one") << QString::fromUcs4(U"\U0001D7CF");
+    QTest::newRow("zero width space") << QString(QChar(0x200B));
+    QTest::newRow("left-to-right mark") << QString(QChar(0x200E));
+    QTest::newRow("byte order mark") << QString(QChar(0xFEFF));
+    QTest::newRow("private use") << QString(QChar(0xE000));
+    QTest::newRow("fullwidth five") << QString(QChar(0xFF15));
+    QTest::newRow("Arabic-Indic five") << QString(QChar(0x0665));
+    QTest::newRow("Devanagari five") << QString(QChar(0x096B));
+    QTest::newRow("superscript two") << QString(QChar(0x00B2));
+    QTest::newRow("minus sign") << QString(QChar(0x2212));
+    QTest::newRow("Arabic decimal separator") << QString(QChar(0x066B));
+    QTest::newRow("two characters, one refused") << QStringLiteral("5a");
+}
+
+void TestSpinEdit::refusedKeys()
+{
+    QFETCH(QString, text);
+
+    m_edit->setText("5");
+    m_edit->end(false);
+    QSignalSpy refused(m_edit, &SpinEdit::keyRefused);
+    QTest::sendKeyEvent(QTest::Click, m_edit, Qt::Key_unknown, text, Qt::NoModifier);
+    QCOMPARE(m_edit->text(), QString("5"));
+    QCOMPARE(refused.count(), 1);
 }
 
 void TestSpinEdit::pasteGoesInUnfiltered()
@@ -199,6 +295,16 @@ void TestSpinEdit::pasteGoesInUnfiltered()
     QVERIFY(m_other->hasFocus());
     QCOMPARE(m_edit->text(), QString("1 2a b"));
     QCOMPARE(refused.count(), 0);
+}
+
+// A fixed bug: the line edit's default limit cut the paste before the digits.
+void TestSpinEdit::longPasteIsKeptWhole()
+{
+    QApplication::clipboard()->setText(QString(40000, u' ') + "25");
+    m_edit->clear();
+    QTest::keyClick(m_edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(m_edit->text().size(), 40002);
+    QCOMPARE(m_edit->value(), 25);
 }
 
 void TestSpinEdit::arrowKeys_data()
@@ -216,8 +322,7 @@ void TestSpinEdit::arrowKeys_data()
     QTest::newRow("Down at the minimum") << counts << "10" << int(Qt::Key_Down) << "10";
     QTest::newRow("Up writes the plain number") << counts << "+050" << int(Qt::Key_Up) << "60";
     QTest::newRow("Up from hexadecimal") << counts << "$10" << int(Qt::Key_Up) << "26";
-    QTest::newRow("Up from a decimal reads the minimum") << counts << "1" + QLocale::system().decimalPoint() + "5"
-                                                         << int(Qt::Key_Up) << "20";
+    QTest::newRow("Up from a decimal reads the minimum") << counts << "1,5" << int(Qt::Key_Up) << "20";
     QTest::newRow("Down from far above the range") << counts << "5000" << int(Qt::Key_Down) << "1000";
     const Range whole{std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 10};
     QTest::newRow("Up near the 32-bit limit does not overflow")
@@ -254,8 +359,7 @@ void TestSpinEdit::leaving_data()
     QTest::newRow("inside, with a leading zero") << coefficient << "050" << "050";
     QTest::newRow("empty") << coefficient << "" << "";
     QTest::newRow("lone minus") << coefficient << "-" << "-";
-    QTest::newRow("decimal separator") << coefficient << "0" + QLocale::system().decimalPoint() + "5"
-                                       << "0" + QLocale::system().decimalPoint() + "5";
+    QTest::newRow("decimal separator") << coefficient << "0,5" << "0,5";
     QTest::newRow("too large for 32 bits reads as nothing") << counts << "99999999999" << "99999999999";
 }
 
@@ -348,8 +452,8 @@ void TestSpinEdit::arrowPressTakesFocus()
 
 void TestSpinEdit::arrowReleasedElsewhereDoesNotStep()
 {
-    QTest::mousePress(m_edit, Qt::LeftButton, {}, m_edit->upArrowRect().center());
-    QTest::mouseMove(m_edit, QPoint(3, 3));
+    pressLeft(m_edit, m_edit->upArrowRect().center());
+    movePointer(m_edit, QPoint(3, 3));
     QTest::mouseRelease(m_edit, Qt::LeftButton, {}, QPoint(3, 3));
     QCOMPARE(m_edit->text(), QString("100"));
 }
@@ -364,6 +468,7 @@ void TestSpinEdit::heldArrowRepeats()
     connect(m_other, &QLineEdit::textChanged, this, [&] { stepTimes.append(clock.elapsed()); });
 
     const QPoint onArrow = m_other->upArrowRect().center();
+    movePointer(m_other, onArrow);
     clock.start();
     QTest::mousePress(m_other, Qt::LeftButton, {}, onArrow);
     runEventLoop(300);
@@ -383,15 +488,88 @@ void TestSpinEdit::heldArrowStopsWhenDraggedOff()
 {
     m_other->setText("100");
     const QPoint onArrow = m_other->downArrowRect().center();
-    QTest::mousePress(m_other, Qt::LeftButton, {}, onArrow);
+    pressLeft(m_other, onArrow);
     QTRY_VERIFY_WITH_TIMEOUT(m_other->text() != "100", 3000);
-    QTest::mouseMove(m_other, QPoint(3, 3));
+    movePointer(m_other, QPoint(3, 3));
     const QString whenDraggedOff = m_other->text();
     runEventLoop(350);
     QTest::mouseRelease(m_other, Qt::LeftButton, {}, QPoint(3, 3));
     QCOMPARE(m_other->text(), whenDraggedOff);
     runEventLoop(250);
     QCOMPARE(m_other->text(), whenDraggedOff);
+}
+
+void TestSpinEdit::heldArrowStopsWhenThePressIsLost_data()
+{
+    QTest::addColumn<PressLoss>("loss");
+
+    QTest::newRow("text menu by the right button") << PressLoss::TextMenuByMouse;
+    QTest::newRow("text menu by the Menu key") << PressLoss::TextMenuByKey;
+    QTest::newRow("modal box") << PressLoss::ModalBox;
+    QTest::newRow("another window activated") << PressLoss::OtherWindowActivated;
+    QTest::newRow("Tab away") << PressLoss::TabAway;
+    QTest::newRow("another widget grabs the mouse") << PressLoss::OtherGrab;
+}
+
+// Fixed bug: when the release went elsewhere, the repeat ran on to the bound,
+// and a move back over the arrow set it stepping again.
+void TestSpinEdit::heldArrowStopsWhenThePressIsLost()
+{
+    QFETCH(PressLoss, loss);
+
+    m_edit->setText("500");
+    const QPoint onArrow = m_edit->upArrowRect().center();
+    pressLeft(m_edit, onArrow);
+    QTRY_VERIFY_WITH_TIMEOUT(m_edit->text() != "500", 3000);
+
+    QWidget elsewhere;
+    bool stillHeld = false; // the button is up only after the box could have stepped on
+    switch (loss) {
+    case PressLoss::TextMenuByMouse:
+        movePointer(m_edit, QPoint(3, 3));
+        releaseInto([this] { QTest::mousePress(m_edit, Qt::RightButton, {}, QPoint(3, 3)); });
+        QTest::mouseRelease(m_edit, Qt::RightButton, {}, QPoint(3, 3));
+        break;
+    case PressLoss::TextMenuByKey:
+        // What the X11 platform makes of the Menu key; the offscreen one has none.
+        releaseInto([this] {
+            QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(3, 3), m_edit->mapToGlobal(QPoint(3, 3)));
+            QApplication::sendEvent(m_edit, &menuKey);
+        });
+        break;
+    case PressLoss::ModalBox:
+        releaseInto([this] { QMessageBox::critical(m_window.get(), "t", "m"); });
+        break;
+    case PressLoss::OtherWindowActivated:
+        elsewhere.show();
+        elsewhere.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+        stillHeld = true;
+        break;
+    case PressLoss::TabAway:
+        QTest::keyClick(m_edit, Qt::Key_Tab);
+        stillHeld = true;
+        break;
+    case PressLoss::OtherGrab:
+        m_other->grabMouse();
+        runEventLoop(150); // one tick sees the grab
+        stillHeld = true;
+        break;
+    }
+    const QString whenLost = m_edit->text();
+    if (stillHeld) {
+        runEventLoop(250);
+        QCOMPARE(m_edit->text(), whenLost);
+        QTest::mouseRelease(m_edit, Qt::LeftButton, {}, onArrow);
+        m_other->releaseMouse();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        m_edit->setFocus();
+    }
+    movePointer(m_edit, QPoint(3, 3));
+    movePointer(m_edit, onArrow);
+    runEventLoop(350);
+    QCOMPARE(m_edit->text(), whenLost);
 }
 
 // The narrow boxes must show their widest value whole, left of the arrows:

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# A held arrow button of SE1 under a real window manager: while the left button
+# is down, the text menu opens (by the right button beside the arrow, or by the
+# Menu key) and takes the release. The box must stop stepping for good, even
+# with the pointer back over the arrow. Run it inside scripts/e2e-session.
+#   held_arrow_test.sh <zaverida> right-button|menu-key
+set -uo pipefail
+
+source "$(dirname "$0")/program_session.sh"
+
+popupShown() { # a popup of the program (mapped past the window manager) is up
+    local w
+    for w in $(xdotool search --onlyvisible --pid "$pid" . 2>/dev/null); do
+        xwininfo -id "$w" | grep -q 'Override Redirect State: yes' && return 0
+    done
+    return 1
+}
+popupGone() { ! popupShown; }
+se1Text() { # the whole text of the focused box, through the clipboard
+    xdotool key ctrl+a ctrl+c
+    sleep 0.2
+    xclip -o -selection clipboard 2>/dev/null
+}
+
+"$app" >"$log" 2>&1 &
+pid=$!
+splash=$(waitFor windowNamed Form2) || fail "the splash is not mapped"
+main=$(waitFor windowNamed "Заверида") || fail "the main window is not mapped"
+waitFor activeIs "$splash" || fail "the splash is not active"
+read -r sx sy _ <<<"$(geometryOf "$splash")"
+xdotool mousemove $((sx + 250)) $((sy + 200)) click 1
+waitFor activeIs "$main" || fail "the main window is not active after the splash"
+
+# SE1 stands at 212, 4 (53 x 22); its upper arrow is the 15 px at its right
+# end, above the middle. Left of the arrows lies its text.
+read -r mx my _ <<<"$(geometryOf "$main")"
+arrowX=$((mx + 255)) arrowY=$((my + 9))
+textX=$((mx + 222))
+
+xdotool mousemove "$arrowX" "$arrowY" mousedown 1
+sleep 1
+case $scenario in
+right-button)
+    xdotool mousemove "$textX" "$arrowY"
+    sleep 0.1
+    xdotool click 3
+    ;;
+menu-key)
+    xdotool key Menu
+    ;;
+*)
+    fail "unknown scenario $scenario"
+    ;;
+esac
+waitFor popupShown || fail "no text menu came up"
+xdotool mouseup 1
+sleep 0.2
+xdotool key Escape
+waitFor popupGone || fail "the text menu did not close"
+xdotool mousemove "$arrowX" "$arrowY"
+sleep 0.3
+
+first=$(se1Text)
+sleep 1
+second=$(se1Text)
+[ "$first" -gt 100 ] 2>/dev/null || fail "the held arrow did not step: SE1 shows '$first'"
+[ "$first" -lt 1000 ] || fail "SE1 ran to its maximum: '$first'"
+[ "$first" = "$second" ] || fail "SE1 went on stepping after the release was lost: $first, then $second"
+
+kill "$pid"
+wait "$pid" 2>/dev/null
+pid=
