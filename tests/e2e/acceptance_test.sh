@@ -1,0 +1,249 @@
+#!/usr/bin/env bash
+# Acceptance of the parameter panel on the real program under a window
+# manager (run it inside scripts/e2e-session). Everything is seen from
+# outside: a box's text through the clipboard (Ctrl+A, Ctrl+C, xclip), the
+# runs through the chart's pixels, the error box through the window system.
+# Every scenario ends by closing the main window, which must end with 0.
+#   acceptance_test.sh <zaverida> typing|tab-order|arrows|start|error-run
+set -uo pipefail
+
+app=$1
+scenario=$2
+here=$(dirname "$0")
+# The error box's text is read through the accessibility bus: the error run
+# gets a session bus of its own with the bus launcher on it.
+if [ "$scenario" = error-run ] && [ -z "${ACCEPTANCE_A11Y:-}" ]; then
+    exec dbus-run-session -- env ACCEPTANCE_A11Y=1 "$0" "$@"
+fi
+bus=
+if [ -n "${ACCEPTANCE_A11Y:-}" ]; then
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+    bus=$!
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+fi
+pid=
+log=$(mktemp)
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; [ -n "$bus" ] && kill "$bus" 2>/dev/null; rm -f "$log"' EXIT
+
+fail() {
+    echo "FAIL: $scenario: $*" >&2
+    [ -s "$log" ] && { echo "--- program output:" >&2; cat "$log" >&2; }
+    exit 1
+}
+
+# Retries a command for up to five seconds.
+eventually() {
+    local tries=50
+    until "$@"; do
+        ((--tries > 0)) || return 1
+        sleep 0.1
+    done
+}
+
+# The program's visible windows whose title is exactly $1.
+titled() {
+    local window found=1
+    for window in $(xdotool search --onlyvisible --pid "$pid" . 2>/dev/null); do
+        [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$1" ] && { echo "$window"; found=0; }
+    done
+    return $found
+}
+
+# Top-left corner of a window's inside on the screen.
+originOf() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x, y}'
+}
+
+key() { xdotool key --delay 60 "$@"; sleep 0.15; }
+typeText() { xdotool type --delay 60 -- "$1"; sleep 0.15; }
+clickPanel() { xdotool mousemove $((ox + $1)) $((oy + $2)) click 1; sleep 0.15; }
+
+# Spin edits on the panel: left, top (each is 22 high, its arrows the last
+# 15 pixels of its width).
+declare -A boxLeft=([SE1]=212 [SE2]=212 [SE3]=212 [SE4]=212 [SE5]=484 [SE6]=484 [SE7]=484 [SE8]=484 [Se9]=484)
+declare -A boxTop=([SE1]=4 [SE2]=28 [SE3]=52 [SE4]=76 [SE5]=3 [SE6]=28 [SE7]=52 [SE8]=76 [Se9]=100)
+declare -A boxWidth=([SE1]=53 [SE2]=53 [SE3]=53 [SE4]=53 [SE5]=49 [SE6]=49 [SE7]=49 [SE8]=49 [Se9]=49)
+
+clickIntoBox() { clickPanel $((boxLeft[$1] + 8)) $((boxTop[$1] + 11)); }
+upArrowAt() { echo $((ox + boxLeft[$1] + boxWidth[$1] - 9)) $((oy + boxTop[$1] + 6)); }
+downArrowAt() { echo $((ox + boxLeft[$1] + boxWidth[$1] - 9)) $((oy + boxTop[$1] + 16)); }
+clickStart() { clickPanel 588 86; }
+
+# The focused box's whole text, as the user would copy it.
+focusedText() {
+    key ctrl+a ctrl+c
+    xclip -o -selection clipboard 2>/dev/null
+}
+textOf() { # <box>: clicks into it and copies its text
+    clickIntoBox "$1"
+    focusedText
+}
+expectText() { # <box> <text>
+    local actual
+    actual=$(textOf "$1")
+    [ "$actual" = "$2" ] || fail "$1 shows \"$actual\", expected \"$2\""
+}
+setBox() { # <box> <text>: replaces its text by typing
+    clickIntoBox "$1"
+    key ctrl+a
+    typeText "$2"
+}
+
+# How many pixels of the chart, below the panel and its gap, have the colour.
+chartPixels() {
+    import -window "$main" -depth 8 ppm:- 2>/dev/null \
+        | convert - -crop +0+133 +repage -depth 8 -format %c histogram:info:- \
+        | awk -v colour="#$1" 'toupper($0) ~ colour {n += $1} END {print n + 0}'
+}
+# Waits for the chart to settle after a run and prints its red pixels.
+redAfterRun() {
+    local last=-1 now
+    for _ in $(seq 30); do
+        sleep 0.2
+        now=$(chartPixels FF0000)
+        [ "$now" -eq "$last" ] && [ "$now" -gt 0 ] && break
+        last=$now
+    done
+    echo "$now"
+}
+
+LC_ALL=C.UTF-8 "$app" >"$log" 2>&1 &
+pid=$!
+splash=$(eventually titled Form2) || fail "no splash"
+main=$(eventually titled "Заверида") || fail "no main window"
+read -r sx sy <<<"$(originOf "$splash")"
+xdotool mousemove $((sx + 250)) $((sy + 200)) click 1
+eventually test "$(xdotool getactivewindow 2>/dev/null)" = "$main" || fail "the main window did not become active"
+read -r ox oy <<<"$(originOf "$main")"
+sleep 0.3
+
+case $scenario in
+typing)
+    # The focus starts in SE1 with its text selected: typing replaces it.
+    [ "$(focusedText)" = 100 ] || fail "SE1 does not start with 100 in focus"
+    key End
+    typeText "0"
+    [ "$(focusedText)" = 1000 ] || fail "typing did not append to SE1"
+    typeText "2000"
+    key Tab
+    expectText SE1 1000
+    key ctrl+a
+    typeText "a 5"
+    [ "$(focusedText)" = 5 ] || fail "a letter or a blank went into SE1"
+    setBox Se9 "-5"
+    key Tab
+    expectText Se9 0
+    setBox SE3 "+50"
+    key Tab
+    expectText SE3 "+50"
+    # The C locale's decimal separator is the point; the comma is refused.
+    setBox SE5 "1,5"
+    expectText SE5 15
+    setBox SE5 "1.5"
+    key Tab
+    expectText SE5 "1.5"
+    ;;
+tab-order)
+    # Distinct numbers, so that the copied text names the focused box.
+    declare -A number=([SE1]=11 [SE2]=12 [SE3]=13 [SE4]=14 [SE5]=15 [SE6]=16 [SE7]=17 [SE8]=18 [Se9]=19)
+    for box in "${!number[@]}"; do setBox "$box" "${number[$box]}"; done
+    clickIntoBox SE1
+    for box in SE2 SE3 SE4 SE5 SE6 SE8 SE7 Button1 Se9 SE1; do
+        key Tab
+        if [ "$box" = Button1 ]; then
+            # Space presses the button only while it has the focus.
+            key space
+            [ "$(redAfterRun)" -gt 20 ] || fail "Space after Tab from SE7 ran nothing"
+        else
+            [ "$(focusedText)" = "${number[$box]}" ] || fail "Tab did not lead to $box"
+        fi
+    done
+    key shift+Tab
+    [ "$(focusedText)" = 19 ] || fail "Shift+Tab from SE1 did not lead to Se9"
+    key shift+Tab
+    key shift+Tab
+    [ "$(focusedText)" = 17 ] || fail "Shift+Tab from Пуск did not lead to SE7"
+    ;;
+arrows)
+    read -r ux uy <<<"$(upArrowAt SE1)"
+    xdotool mousemove "$ux" "$uy" click 1
+    expectText SE1 110
+    # A hold shorter than the first repeat steps once, on the release.
+    xdotool mousemove "$ux" "$uy" mousedown 1 sleep 0.2 mouseup 1
+    expectText SE1 120
+    # Held for 1.05 s: repeats at 0.4, 0.5 … 1.0 s, and one on the release.
+    xdotool mousemove "$ux" "$uy" mousedown 1 sleep 1.05 mouseup 1
+    held=$(textOf SE1)
+    ((held >= 180 && held <= 210)) || fail "holding the arrow 1.05 s gave $held, expected about 200"
+    # Dragged off at once and released there: no step at all.
+    setBox SE1 500
+    xdotool mousemove "$ux" "$uy" mousedown 1 mousemove $((ux - 30)) $((uy + 60)) sleep 0.8 mouseup 1
+    expectText SE1 500
+    # Down at the minimum stays there.
+    read -r dx dy <<<"$(downArrowAt SE1)"
+    setBox SE1 10
+    xdotool mousemove "$dx" "$dy" click 1
+    expectText SE1 10
+    ;;
+start)
+    [ "$(chartPixels FF0000)" -eq 0 ] || fail "red points before any run"
+    clickStart
+    first=$(redAfterRun)
+    [ "$first" -gt 200 ] || fail "a click on Пуск drew only $first red pixels"
+    [ "$(chartPixels 0000FF)" -gt 200 ] || fail "a click on Пуск drew no blue points"
+    # By keyboard, with one point per series (apart, so that blue hides no
+    # red): the new run replaces the old one.
+    setBox SE1 500
+    setBox Se9 0
+    key shift+Tab
+    key Return
+    single=$(redAfterRun)
+    [ "$single" -gt 0 ] && [ "$single" -lt $((first / 5)) ] \
+        || fail "a one-point run left $single red pixels after $first"
+    setBox Se9 100
+    key shift+Tab
+    key space
+    again=$(redAfterRun)
+    [ "$again" -gt $((single * 5)) ] || fail "Space on Пуск drew $again red pixels"
+    # Enter inside a spin edit runs nothing.
+    setBox Se9 0
+    key Return
+    [ "$(redAfterRun)" -eq "$again" ] || fail "Enter in Se9 started a run"
+    ;;
+error-run)
+    setBox SE7 0
+    setBox Se9 794
+    clickStart
+    box=$(eventually titled zaverida) || fail "no error box after the growing run"
+    eventually test "$(xdotool getactivewindow 2>/dev/null)" = "$box" || fail "the error box is not active"
+    said=$("$here/dialog_texts.py" zaverida)
+    grep -qx "Invalid floating point operation." <<<"$said" || fail "the error box says: $said"
+    key Return
+    eventually test -z "$(titled zaverida)" || fail "the error box did not close"
+    [ "$(redAfterRun)" -gt 200 ] || fail "the points before the error are not shown"
+    eventually test "$(xdotool getactivewindow 2>/dev/null)" = "$main" || fail "the main window is not active again"
+    # The panel is still usable: its texts stand and a next run replaces the points.
+    expectText SE7 0
+    setBox SE1 500
+    setBox Se9 0
+    clickStart
+    single=$(redAfterRun)
+    [ "$single" -gt 0 ] && [ "$single" -lt 200 ] || fail "the run after the error drew $single red pixels"
+    [ -z "$(titled zaverida)" ] || fail "the run after the error showed a box"
+    ;;
+*)
+    fail "unknown scenario"
+    ;;
+esac
+
+kill -0 "$pid" 2>/dev/null || fail "the program ended during the scenario"
+# Closing the main window ends the program with 0.
+xdotool windowactivate --sync "$main" 2>/dev/null
+key alt+F4
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "the program still runs after its window was closed"
+wait "$pid"
+code=$?
+pid=
+[ "$code" -eq 0 ] || fail "exit code $code after closing"
+echo "PASS: $scenario"
