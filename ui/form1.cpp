@@ -5,6 +5,7 @@
 #include "core/application.h"
 #include "model/parameter_set.h"
 #include "model/run_model.h"
+#include "ui/accessibility.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -36,8 +37,23 @@ void TForm1::Button1Click()
             readings[i] = {std::string_view(texts[i].constData(), static_cast<std::size_t>(texts[i].size())),
                            edits[i]->minValue()};
         }
-        RunModel(ReadParameterSet(readings), Series1, Series2);
+        try {
+            RunModel(ReadParameterSet(readings), Series1, Series2);
+        } catch (...) {
+            tellRunOutcome(RunEnd::StoppedByError);
+            throw;
+        }
+        tellRunOutcome(RunEnd::Completed);
     });
+}
+
+// Told before any error box comes up. The button keeps the focus after a
+// press, so a screen reader speaks the change of its description.
+void TForm1::tellRunOutcome(RunEnd end)
+{
+    const QString outcome = describeRun(Series1, Series2, end);
+    m_ui->Chart1->setAccessibleDescription(outcome);
+    m_ui->Button1->setAccessibleDescription(outcome);
 }
 
 void TForm1::changeEvent(QEvent* event)

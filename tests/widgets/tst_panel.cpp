@@ -134,7 +134,7 @@ void TestPanel::spinEditsAreNamedByTheirLabels()
     for (const auto& [edit, label] : bindings) {
         const QString caption = child<QLabel>(label)->text();
         QVERIFY(!caption.isEmpty());
-        QCOMPARE(spin(edit)->accessibleName(), caption);
+        QCOMPARE(child<QLabel>(label)->buddy(), spin(edit));
         // The label stands to the left of its box, on the same row.
         QVERIFY(child<QLabel>(label)->geometry().right() < spin(edit)->x());
         QVERIFY(qAbs(child<QLabel>(label)->geometry().center().y() - spin(edit)->geometry().center().y()) <= 4);
