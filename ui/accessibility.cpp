@@ -135,10 +135,12 @@ public:
         const QString text = edit()->text();
         if (offset < 0 || offset >= text.size())
             return {};
-        // The caret's place fixes where the text starts, scrolled or not.
+        // The caret's place fixes where the text starts, scrolled or not; Qt
+        // centres its caret rectangle on the caret.
         const QFontMetrics metrics = edit()->fontMetrics();
         const QRect caret = edit()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-        const int textLeft = caret.x() - metrics.horizontalAdvance(text.left(edit()->cursorPosition()));
+        const int caretX = caret.left() + caret.width() / 2;
+        const int textLeft = caretX - metrics.horizontalAdvance(text.left(edit()->cursorPosition()));
         const QRect local(textLeft + metrics.horizontalAdvance(text.left(offset)), caret.y(),
                           metrics.horizontalAdvance(text.at(offset)), caret.height());
         return QRect(edit()->mapToGlobal(local.topLeft()), local.size());
