@@ -7,7 +7,9 @@
 
 #include <QAccessibleWidget>
 #include <QLocale>
+#include <QPointer>
 #include <QPushButton>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -222,6 +224,73 @@ private:
     QPushButton* button() const { return static_cast<QPushButton*>(widget()); }
 };
 
+// The outcome of the latest run as a notification: Qt 6.4 reports a changed
+// description without the new text, which Orca cannot present, while a
+// notification that shows is spoken. A child of the chart, with no widget.
+class RunNoticeAccessible final : public QAccessibleInterface {
+public:
+    explicit RunNoticeAccessible(QWidget* chart) : m_chart(chart) {}
+
+    bool isValid() const override { return !m_chart.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_chart ? m_chart->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_chart); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override
+    {
+        if (!m_chart)
+            return {};
+        switch (t) {
+        case QAccessible::Name:
+            return QStringLiteral("Итог опыта");
+        case QAccessible::Description:
+            return m_chart->accessibleDescription();
+        default:
+            return {};
+        }
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        return m_chart ? QRect(m_chart->mapToGlobal(QPoint(0, 0)), m_chart->size()) : QRect();
+    }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override { return {}; }
+
+private:
+    QPointer<QWidget> m_chart;
+};
+
+class ChartAccessible final : public QAccessibleWidget {
+public:
+    explicit ChartAccessible(QWidget* chart)
+        : QAccessibleWidget(chart, QAccessible::Chart),
+          m_notice(QAccessible::registerAccessibleInterface(new RunNoticeAccessible(chart)))
+    {
+    }
+    ~ChartAccessible() override { QAccessible::deleteAccessibleInterface(m_notice); }
+
+    int childCount() const override { return 1; }
+    QAccessibleInterface* child(int index) const override
+    {
+        return index == 0 ? QAccessible::accessibleInterface(m_notice) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child == QAccessible::accessibleInterface(m_notice) ? 0 : -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        return rect().contains(x, y) ? child(0) : nullptr;
+    }
+
+private:
+    QAccessible::Id m_notice;
+};
+
 // Consulted for each class of a widget's hierarchy, most derived first, before
 // Qt's own factory.
 QAccessibleInterface* createInterface(const QString& className, QObject* object)
@@ -232,7 +301,7 @@ QAccessibleInterface* createInterface(const QString& className, QObject* object)
     if (className == QLatin1String("SpinEdit"))
         return new SpinEditAccessible(static_cast<SpinEdit*>(widget));
     if (className == QLatin1String("PopulationChart"))
-        return new QAccessibleWidget(widget, QAccessible::Chart);
+        return new ChartAccessible(widget);
     if (className == QLatin1String("Shape"))
         return new QAccessibleWidget(widget, QAccessible::Graphic);
     if (className == QLatin1String("QFrame"))
@@ -259,6 +328,17 @@ QString describeSpecies(const QString& species, const PointSeries& series, const
 void installAccessibility()
 {
     QAccessible::installFactory(createInterface);
+}
+
+void announceRun(QWidget& chart, QWidget& button, const QString& outcome)
+{
+    chart.setAccessibleDescription(outcome);
+    button.setAccessibleDescription(outcome);
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleInterface* notice = QAccessible::queryAccessibleInterface(&chart)->child(0);
+    QAccessibleEvent shown(notice, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
 }
 
 QString describeRun(const PointSeries& carps, const PointSeries& crucians, RunEnd end)

@@ -47,13 +47,10 @@ void TForm1::Button1Click()
     });
 }
 
-// Told before any error box comes up. The button keeps the focus after a
-// press, so a screen reader speaks the change of its description.
+// Told before any error box comes up.
 void TForm1::tellRunOutcome(RunEnd end)
 {
-    const QString outcome = describeRun(Series1, Series2, end);
-    m_ui->Chart1->setAccessibleDescription(outcome);
-    m_ui->Button1->setAccessibleDescription(outcome);
+    announceRun(*m_ui->Chart1, *m_ui->Button1, describeRun(Series1, Series2, end));
 }
 
 void TForm1::changeEvent(QEvent* event)

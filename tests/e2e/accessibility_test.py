@@ -3,7 +3,7 @@
 # dbus-run-session and scripts/e2e-session): the two windows, the nine spin
 # buttons with their names, values and ranges, the focus moving in the tab
 # order, the Up/Down actions, and "Пуск" pressed through its action, after
-# which the chart describes the run and says so by an event.
+# which the chart describes the run and a notification under it announces it.
 #   accessibility_test.py <zaverida>
 import os
 import subprocess
@@ -94,6 +94,7 @@ pyatspi.Registry.registerEventListener(
     "object:state-changed:focused",
     "object:property-change:accessible-value",
     "object:property-change:accessible-description",
+    "object:state-changed:showing",
 )
 program = subprocess.Popen([APP], env=dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
 try:
@@ -167,8 +168,13 @@ try:
     check("Караси, синие круги: в начале 100, " in described, described)
     check("focused" in states(start), "the press did not move the focus to Пуск")
     check(start.description == described, f"Пуск describes {start.description!r}")
-    check(any(t.endswith("accessible-description") and n == "Пуск" for t, n, *_ in events),
-          "no description-change event from Пуск, which has the focus")
+    # Orca presents a notification that shows; the description change alone
+    # comes without its text from this Qt.
+    shown = [n for t, n, r, detail, _ in events if t.endswith("showing") and r == "notification" and detail == 1]
+    check(shown == ["Итог опыта"], f"notifications shown: {shown}")
+    notice = chart[0]
+    check(notice.getRoleName() == "notification" and notice.description == described,
+          f"the chart's notification says {notice.description!r}")
     check(program.poll() is None, "the program ended")
 finally:
     program.terminate()

@@ -303,9 +303,15 @@ void TestAccessibility::chartDescribesEachRun()
     const QString finished = picture->text(QAccessible::Description);
     QCOMPARE(finished, ::describeRun(m_form->Series1, m_form->Series2, RunEnd::Completed));
     QVERIFY2(finished.startsWith("Шаги от 0 до 100. Карпы, красные круги: в начале 100, "), qPrintable(finished));
-    // The button keeps the focus after a press: its description is what a
-    // screen reader speaks.
+    // The button keeps the focus after a press: a screen reader reads the
+    // outcome there again. The notification under the chart announces it.
     QCOMPARE(accessible(start())->text(QAccessible::Description), finished);
+    QCOMPARE(picture->childCount(), 1);
+    QAccessibleInterface* notice = picture->child(0);
+    QCOMPARE(notice->role(), QAccessible::Notification);
+    QCOMPARE(notice->parent(), picture);
+    QCOMPARE(picture->indexOfChild(notice), 0);
+    QCOMPARE(notice->text(QAccessible::Description), finished);
 
     spin("SE7")->setText("0");
     spin("Se9")->setText("794");
