@@ -176,7 +176,16 @@ try:
     check(notice.getRoleName() == "notification" and notice.description == described,
           f"the chart's notification says {notice.description!r}")
     check(program.poll() is None, "the program ended")
+
+    # Nothing of this keeps the program from ending as usual.
+    key("alt+F4")
+    try:
+        code = program.wait(10)
+    except subprocess.TimeoutExpired:
+        fail("the program did not end on Alt+F4")
+    check(code == 0, f"exit code {code}")
 finally:
-    program.terminate()
-    program.wait(10)
+    if program.poll() is None:
+        program.terminate()
+        program.wait(10)
 print("PASS: accessibility")

@@ -8,6 +8,7 @@
 #include "ui/spin_edit.h"
 
 #include "core/application.h"
+#include "tests/common/main_window.h"
 #include "tests/common/test_support.h"
 
 #include <QAccessible>
@@ -38,7 +39,7 @@ PointSeries seriesOf(const std::vector<double>& values)
 
 } // namespace
 
-class TestAccessibility : public QObject {
+class TestAccessibility : public QObject, public MainWindowFixture {
     Q_OBJECT
 
 private slots:
@@ -62,18 +63,7 @@ private slots:
     void describeRun();
 
 private:
-    template <typename T>
-    T* child(const char* name) const
-    {
-        T* widget = m_form->findChild<T*>(name);
-        Q_ASSERT(widget);
-        return widget;
-    }
-    SpinEdit* spin(const char* name) const { return child<SpinEdit>(name); }
     QWidget* chart() const { return child<QWidget>("Chart1"); }
-    QPushButton* start() const { return child<QPushButton>("Button1"); }
-
-    std::unique_ptr<TForm1> m_form;
 };
 
 void TestAccessibility::initTestCase()
@@ -83,11 +73,7 @@ void TestAccessibility::initTestCase()
 
 void TestAccessibility::init()
 {
-    m_form = std::make_unique<TForm1>();
-    m_form->setEnabled(true); // as the splash leaves it
-    m_form->show();
-    m_form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    openMainWindow();
     QTRY_VERIFY(spin("SE1")->hasFocus());
 }
 
