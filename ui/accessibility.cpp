@@ -337,6 +337,9 @@ void announceRun(QWidget& chart, QWidget& button, const QString& outcome)
     if (!QAccessible::isActive())
         return;
     QAccessibleInterface* notice = QAccessible::queryAccessibleInterface(&chart)->child(0);
+    // Without our factory the chart has no notification.
+    if (notice == nullptr || notice->role() != QAccessible::Notification)
+        return;
     QAccessibleEvent shown(notice, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
 }
