@@ -6,6 +6,7 @@
 #include "core/application.h"
 #include "model/parameter_set.h"
 #include "model/run_model.h"
+#include "ui/accessibility.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -37,8 +38,20 @@ void TForm1::Button1Click()
             readings[i] = {std::string_view(texts[i].constData(), static_cast<std::size_t>(texts[i].size())),
                            edits[i]->minValue()};
         }
-        RunModel(ReadParameterSet(readings), Series1, Series2);
+        try {
+            RunModel(ReadParameterSet(readings), Series1, Series2);
+        } catch (...) {
+            tellRunOutcome(RunEnd::StoppedByError);
+            throw;
+        }
+        tellRunOutcome(RunEnd::Completed);
     });
+}
+
+// Told before any error box comes up.
+void TForm1::tellRunOutcome(RunEnd end)
+{
+    announceRun(*m_ui->Chart1, *m_ui->Button1, describeRun(Series1, Series2, end));
 }
 
 void TForm1::changeEvent(QEvent* event)

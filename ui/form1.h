@@ -5,6 +5,7 @@
 #pragma once
 
 #include "model/point_series.h"
+#include "ui/accessibility.h"
 #include "ui/population_chart.h"
 
 #include <QPoint>
@@ -48,6 +49,7 @@ protected:
 
 private:
     void FormCloseQuery(bool& canClose);
+    void tellRunOutcome(RunEnd end);
 
     std::unique_ptr<Ui::TForm1> m_ui;
     bool m_firstFocusPlaced = false;

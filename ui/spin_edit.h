@@ -28,6 +28,9 @@ public:
     // What the text reads as, minValue when it reads as nothing.
     int value() const;
     void setValue(int value);
+    // One step, as the Up and Down keys take it.
+    void stepUp() { step(Arrow::Up); }
+    void stepDown() { step(Arrow::Down); }
 
     QRect upArrowRect() const;
     QRect downArrowRect() const;

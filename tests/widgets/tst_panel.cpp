@@ -6,6 +6,7 @@
 #include "ui/spin_edit.h"
 
 #include "core/application.h"
+#include "tests/common/main_window.h"
 #include "tests/common/test_support.h"
 
 #include <QLabel>
@@ -15,7 +16,7 @@
 
 #include <memory>
 
-class TestPanel : public QObject {
+class TestPanel : public QObject, public MainWindowFixture {
     Q_OBJECT
 
 private slots:
@@ -42,27 +43,12 @@ private slots:
     void failedRunShowsTheErrorAndKeepsThePoints();
 
 private:
-    template <typename T>
-    T* child(const char* name) const
-    {
-        T* widget = m_form->findChild<T*>(name);
-        Q_ASSERT(widget);
-        return widget;
-    }
-    SpinEdit* spin(const char* name) const { return child<SpinEdit>(name); }
-    QPushButton* start() const { return child<QPushButton>("Button1"); }
     void clickStart() const { QTest::mouseClick(start(), Qt::LeftButton); }
-
-    std::unique_ptr<TForm1> m_form;
 };
 
 void TestPanel::init()
 {
-    m_form = std::make_unique<TForm1>();
-    m_form->setEnabled(true); // as the splash leaves it
-    m_form->show();
-    m_form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    openMainWindow();
 }
 
 void TestPanel::cleanup()
@@ -169,7 +155,7 @@ void TestPanel::spinEditsAreNamedByTheirLabels()
     for (const auto& [edit, label] : bindings) {
         const QString caption = child<QLabel>(label)->text();
         QVERIFY(!caption.isEmpty());
-        QCOMPARE(spin(edit)->accessibleName(), caption);
+        QCOMPARE(child<QLabel>(label)->buddy(), spin(edit));
         // The label stands to the left of its box, on the same row.
         QVERIFY(child<QLabel>(label)->geometry().right() < spin(edit)->x());
         QVERIFY(qAbs(child<QLabel>(label)->geometry().center().y() - spin(edit)->geometry().center().y()) <= 4);

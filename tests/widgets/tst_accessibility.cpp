@@ -1,0 +1,356 @@
+// What assistive technology is told of the windows: roles, names, the spin
+// buttons' values, ranges and actions, the start button's press and the
+// chart's description of each run. The events that announce changes need a
+// real bridge: the end-to-end test listens to them through AT-SPI.
+#include "app/SpUn.h"
+#include "ui/accessibility.h"
+#include "ui/form1.h"
+#include "ui/spin_edit.h"
+
+#include "core/application.h"
+#include "tests/common/main_window.h"
+#include "tests/common/test_support.h"
+
+#include <QAccessible>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+QAccessibleInterface* accessible(QObject* object)
+{
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
+    Q_ASSERT(iface);
+    return iface;
+}
+
+PointSeries seriesOf(const std::vector<double>& values)
+{
+    PointSeries series;
+    for (std::size_t t = 0; t < values.size(); ++t)
+        series.add(double(t), values[t], {}, PointSeries::NoColour);
+    return series;
+}
+
+} // namespace
+
+class TestAccessibility : public QObject, public MainWindowFixture {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void windowsArePanelledFrames();
+    void spinButtons_data();
+    void spinButtons();
+    void valueFollowsTheReadingRule_data();
+    void valueFollowsTheReadingRule();
+    void upAndDownActions_data();
+    void upAndDownActions();
+    void settingTheValueKeepsTheRange_data();
+    void settingTheValueKeepsTheRange();
+    void textOfASpinButton();
+    void pressRunsTheModelAfterTheBoxIsLeft();
+    void chartDescribesEachRun();
+    void describeRun_data();
+    void describeRun();
+
+private:
+    QWidget* chart() const { return child<QWidget>("Chart1"); }
+};
+
+void TestAccessibility::initTestCase()
+{
+    installAccessibility();
+}
+
+void TestAccessibility::init()
+{
+    openMainWindow();
+    QTRY_VERIFY(spin("SE1")->hasFocus());
+}
+
+void TestAccessibility::cleanup()
+{
+    m_form.reset();
+}
+
+void TestAccessibility::windowsArePanelledFrames()
+{
+    QAccessibleInterface* window = accessible(m_form.get());
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QString("Заверида"));
+    QVERIFY(window->state().active);
+    QCOMPARE(accessible(child<QWidget>("Panel1"))->role(), QAccessible::Pane);
+    QCOMPARE(accessible(child<QWidget>("Panel2"))->role(), QAccessible::Pane);
+    QCOMPARE(accessible(child<QWidget>("Shape1"))->role(), QAccessible::Graphic);
+    QCOMPARE(accessible(child<QWidget>("Shape1"))->text(QAccessible::Name), QString("карпы"));
+
+    // The splash is named by the program's title; its caption stays.
+    TForm2 splash;
+    QCOMPARE(accessible(&splash)->role(), QAccessible::Window);
+    QCOMPARE(accessible(&splash)->text(QAccessible::Name), QString("Заверида"));
+    QCOMPARE(splash.windowTitle(), QString("Form2"));
+}
+
+void TestAccessibility::spinButtons_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("minimum");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<int>("step");
+
+    QTest::newRow("SE1") << "SE1" << "Label1" << "Начальное число карпов" << 100 << 10 << 1000 << 10;
+    QTest::newRow("SE2") << "SE2" << "Label9" << "Начальное число карасей" << 100 << 10 << 1000 << 10;
+    QTest::newRow("SE3") << "SE3" << "Label3" << "Коэффициент конкуренции карпов y1" << 2 << 1 << 100 << 1;
+    QTest::newRow("SE4") << "SE4" << "Label4" << "Коэффициент конкуренции карасей y2" << 2 << 1 << 100 << 1;
+    QTest::newRow("SE5") << "SE5" << "Label5" << "Коэффициент размножения карпов e1" << 60 << 1 << 200 << 1;
+    QTest::newRow("SE6, label led by a blank")
+        << "SE6" << "Label6" << "Коэффициент размножения карасей e2" << 80 << 1 << 200 << 1;
+    QTest::newRow("SE7") << "SE7" << "Label7" << "Коэффициент ресурсный карпов m1" << 1 << 0 << 100 << 1;
+    QTest::newRow("SE8") << "SE8" << "Label8" << "Коэффициент ресурсный карасей m2" << 1 << 0 << 100 << 1;
+    QTest::newRow("Se9") << "Se9" << "Label10" << "Длительность опыта" << 100 << 0 << 10000 << 10;
+}
+
+void TestAccessibility::spinButtons()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, label);
+    QFETCH(QString, name);
+    QFETCH(int, value);
+    QFETCH(int, minimum);
+    QFETCH(int, maximum);
+    QFETCH(int, step);
+
+    QAccessibleInterface* box = accessible(spin(qPrintable(edit)));
+    QCOMPARE(box->role(), QAccessible::SpinBox);
+    QCOMPARE(box->text(QAccessible::Name), name);
+    QVERIFY(box->state().focusable);
+    QVERIFY(box->state().editable);
+
+    const auto labels = box->relations(QAccessible::Label);
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.front().first->object(), child<QLabel>(qPrintable(label)));
+
+    QAccessibleValueInterface* values = box->valueInterface();
+    QVERIFY(values);
+    QCOMPARE(values->currentValue().toInt(), value);
+    QCOMPARE(values->minimumValue().toInt(), minimum);
+    QCOMPARE(values->maximumValue().toInt(), maximum);
+    QCOMPARE(values->minimumStepSize().toInt(), step);
+}
+
+void TestAccessibility::valueFollowsTheReadingRule_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("value");
+    QTest::newRow("plain") << "250" << 250;
+    QTest::newRow("signed with leading zeros") << "+007" << 7;
+    QTest::newRow("out of range, not yet left") << "2000" << 2000;
+    QTest::newRow("empty reads as the minimum") << "" << 10;
+    QTest::newRow("letters read as the minimum") << "abc" << 10;
+}
+
+void TestAccessibility::valueFollowsTheReadingRule()
+{
+    QFETCH(QString, text);
+    QFETCH(int, value);
+
+    SpinEdit* box = spin("SE1");
+    box->setText(text);
+    QCOMPARE(accessible(box)->valueInterface()->currentValue().toInt(), value);
+    QCOMPARE(accessible(box)->text(QAccessible::Value), text);
+}
+
+void TestAccessibility::upAndDownActions_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("up");
+    QTest::addColumn<QString>("stepped");
+    QTest::newRow("up by the step") << "100" << true << "110";
+    QTest::newRow("down by the step") << "100" << false << "90";
+    QTest::newRow("up stops at the maximum") << "995" << true << "1000";
+    QTest::newRow("down stops at the minimum") << "10" << false << "10";
+    QTest::newRow("empty steps from the minimum") << "" << true << "20";
+}
+
+void TestAccessibility::upAndDownActions()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, up);
+    QFETCH(QString, stepped);
+
+    SpinEdit* box = spin("SE1");
+    box->setText(text);
+    QAccessibleActionInterface* actions = accessible(box)->actionInterface();
+    const QString action = up ? QAccessibleActionInterface::increaseAction()
+                              : QAccessibleActionInterface::decreaseAction();
+    QVERIFY(actions->actionNames().contains(action));
+    QCOMPARE(actions->keyBindingsForAction(action), QStringList(up ? "Up" : "Down"));
+    actions->doAction(action);
+    QCOMPARE(box->text(), stepped);
+
+    // A disabled window takes no input, from assistive technology neither.
+    m_form->setEnabled(false);
+    actions->doAction(action);
+    QCOMPARE(box->text(), stepped);
+}
+
+void TestAccessibility::settingTheValueKeepsTheRange_data()
+{
+    QTest::addColumn<QVariant>("wanted");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("inside") << QVariant(250) << "250";
+    QTest::newRow("above the maximum") << QVariant(5000.0) << "1000";
+    QTest::newRow("below the minimum") << QVariant(-1e30) << "10";
+    QTest::newRow("not a number changes nothing") << QVariant(std::nan("")) << "100";
+}
+
+void TestAccessibility::settingTheValueKeepsTheRange()
+{
+    QFETCH(QVariant, wanted);
+    QFETCH(QString, text);
+    accessible(spin("SE1"))->valueInterface()->setCurrentValue(wanted);
+    QCOMPARE(spin("SE1")->text(), text);
+}
+
+void TestAccessibility::textOfASpinButton()
+{
+    SpinEdit* box = spin("Se9");
+    box->setText("1234");
+    QAccessibleInterface* iface = accessible(box);
+    QAccessibleTextInterface* text = iface->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->characterCount(), 4);
+    QCOMPARE(text->text(1, 3), QString("23"));
+
+    text->setSelection(0, 1, 3);
+    QCOMPARE(text->selectionCount(), 1);
+    int start = -1;
+    int end = -1;
+    text->selection(0, &start, &end);
+    QCOMPARE(std::pair(start, end), std::pair(1, 3));
+    QCOMPARE(box->selectedText(), QString("23"));
+
+    // Each character's box lies inside the edit, left to right.
+    const QRect first = text->characterRect(0);
+    const QRect second = text->characterRect(1);
+    QVERIFY(QRect(box->mapToGlobal(QPoint(0, 0)), box->size()).contains(first));
+    QCOMPARE(second.left(), first.right() + 1);
+    QCOMPARE(text->offsetAtPoint(first.center()), 0);
+
+    // Written text goes in unfiltered, as pasted text does.
+    iface->editableTextInterface()->replaceText(1, 3, "x");
+    QCOMPARE(box->text(), QString("1x4"));
+}
+
+void TestAccessibility::pressRunsTheModelAfterTheBoxIsLeft()
+{
+    spin("SE1")->setText("2000");
+    QAccessibleActionInterface* actions = accessible(start())->actionInterface();
+    QCOMPARE(accessible(start())->role(), QAccessible::Button);
+    QCOMPARE(accessible(start())->text(QAccessible::Name), QString("Пуск"));
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    // The focus has moved first, so the box was pulled into range; the run
+    // follows from the event loop.
+    QVERIFY(start()->hasFocus());
+    QCOMPARE(spin("SE1")->text(), QString("1000"));
+    QCOMPARE(m_form->Series1.count(), 0);
+    QTRY_COMPARE(m_form->Series1.count(), 101);
+    QCOMPARE(m_form->Series1.y(0), 1000.0);
+
+    m_form->setEnabled(false);
+    m_form->Series1.clear();
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QTest::qWait(200);
+    QCOMPARE(m_form->Series1.count(), 0);
+}
+
+void TestAccessibility::chartDescribesEachRun()
+{
+    QAccessibleInterface* picture = accessible(chart());
+    QCOMPARE(picture->role(), QAccessible::Chart);
+    QCOMPARE(picture->text(QAccessible::Name), QString("График численности карпов и карасей"));
+    QCOMPARE(picture->text(QAccessible::Description), QString("Опыт ещё не проводился: точек нет."));
+
+    start()->click();
+    const QString finished = picture->text(QAccessible::Description);
+    QCOMPARE(finished, ::describeRun(m_form->Series1, m_form->Series2, RunEnd::Completed));
+    QVERIFY2(finished.startsWith("Шаги от 0 до 100. Карпы, красные круги: в начале 100, "), qPrintable(finished));
+    // The button keeps the focus after a press: a screen reader reads the
+    // outcome there again. The notification under the chart announces it.
+    QCOMPARE(accessible(start())->text(QAccessible::Description), finished);
+    QCOMPARE(picture->childCount(), 1);
+    QAccessibleInterface* notice = picture->child(0);
+    QCOMPARE(notice->role(), QAccessible::Notification);
+    QCOMPARE(notice->parent(), picture);
+    QCOMPARE(picture->indexOfChild(notice), 0);
+    QCOMPARE(notice->text(QAccessible::Description), finished);
+
+    spin("SE7")->setText("0");
+    spin("Se9")->setText("794");
+    QString describedWhileTheBoxWasUp;
+    {
+        MessageBoxWatcher boxes;
+        QTimer::singleShot(0, [&] { describedWhileTheBoxWasUp = picture->text(QAccessible::Description); });
+        start()->click();
+        QCOMPARE(boxes.count, 1);
+    }
+    const QString stopped = picture->text(QAccessible::Description);
+    QVERIFY2(stopped.startsWith("Опыт прерван ошибкой на шаге 795. Шаги от 0 до 794."), qPrintable(stopped));
+    QCOMPARE(describedWhileTheBoxWasUp, stopped);
+}
+
+void TestAccessibility::describeRun_data()
+{
+    QTest::addColumn<std::vector<double>>("carps");
+    QTest::addColumn<std::vector<double>>("crucians");
+    QTest::addColumn<RunEnd>("end");
+    QTest::addColumn<QString>("description");
+
+    QTest::newRow("finished run")
+        << std::vector<double>{100, 300, 250} << std::vector<double>{100, 90, 95} << RunEnd::Completed
+        << "Шаги от 0 до 2. Карпы, красные круги: в начале 100, в конце 250, наибольшее 300. "
+           "Караси, синие круги: в начале 100, в конце 95, наибольшее 100.";
+    QTest::newRow("one step")
+        << std::vector<double>{10} << std::vector<double>{20} << RunEnd::Completed
+        << "Шаги от 0 до 0. Карпы, красные круги: в начале 10, в конце 10, наибольшее 10. "
+           "Караси, синие круги: в начале 20, в конце 20, наибольшее 20.";
+    QTest::newRow("stopped by the error")
+        << std::vector<double>{100, 900} << std::vector<double>{100, 5} << RunEnd::StoppedByError
+        << "Опыт прерван ошибкой на шаге 2. Шаги от 0 до 1. Карпы, красные круги: в начале 100, в конце 900, "
+           "наибольшее 900. Караси, синие круги: в начале 100, в конце 5, наибольшее 100.";
+    QTest::newRow("stopped before the first point")
+        << std::vector<double>{} << std::vector<double>{} << RunEnd::StoppedByError
+        << "Опыт прерван ошибкой на шаге 0. Точек нет.";
+}
+
+void TestAccessibility::describeRun()
+{
+    QFETCH(std::vector<double>, carps);
+    QFETCH(std::vector<double>, crucians);
+    QFETCH(RunEnd, end);
+    QFETCH(QString, description);
+    QCOMPARE(::describeRun(seriesOf(carps), seriesOf(crucians), end), description);
+}
+
+int main(int argc, char* argv[])
+{
+    Application app(argc, argv);
+    TestAccessibility test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_accessibility.moc"

@@ -1,0 +1,365 @@
+#include "ui/accessibility.h"
+
+#include "model/point_series.h"
+#include "ui/chart_geometry.h"
+#include "ui/form1.h"
+#include "ui/spin_edit.h"
+
+#include <QAccessibleWidget>
+#include <QLocale>
+#include <QPointer>
+#include <QPushButton>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+class SpinEditAccessible final : public QAccessibleWidget,
+                                 public QAccessibleValueInterface,
+                                 public QAccessibleTextInterface,
+                                 public QAccessibleEditableTextInterface {
+public:
+    explicit SpinEditAccessible(SpinEdit* edit) : QAccessibleWidget(edit, QAccessible::SpinBox)
+    {
+        // Typing, stepping and clamping all change the value through the text.
+        QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] {
+            QAccessibleValueChangeEvent event(edit, edit->value());
+            QAccessible::updateAccessibility(&event);
+        });
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return edit()->text();
+        // A label's caption may begin with a blank.
+        const QString text = QAccessibleWidget::text(t);
+        return t == QAccessible::Name ? text.trimmed() : text;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.editable = !edit()->isReadOnly();
+        state.readOnly = edit()->isReadOnly();
+        state.selectableText = true;
+        return state;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        switch (type) {
+        case QAccessible::ValueInterface:
+            return static_cast<QAccessibleValueInterface*>(this);
+        case QAccessible::TextInterface:
+            return static_cast<QAccessibleTextInterface*>(this);
+        case QAccessible::EditableTextInterface:
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        default:
+            return QAccessibleWidget::interface_cast(type);
+        }
+    }
+
+    // Actions: Up and Down as the keys step.
+    QStringList actionNames() const override
+    {
+        return QStringList{increaseAction(), decreaseAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override
+    {
+        if (!edit()->isEnabled())
+            return;
+        if (action == increaseAction())
+            edit()->stepUp();
+        else if (action == decreaseAction())
+            edit()->stepDown();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+    QStringList keyBindingsForAction(const QString& action) const override
+    {
+        if (action == increaseAction())
+            return {QStringLiteral("Up")};
+        if (action == decreaseAction())
+            return {QStringLiteral("Down")};
+        return QAccessibleWidget::keyBindingsForAction(action);
+    }
+
+    // Value: what the text reads as, and the box's range and step.
+    QVariant currentValue() const override { return edit()->value(); }
+    void setCurrentValue(const QVariant& value) override
+    {
+        const double wanted = value.toDouble();
+        if (!edit()->isEnabled() || edit()->isReadOnly() || !std::isfinite(wanted))
+            return;
+        // min before max, as a step takes them.
+        const double clamped = std::max(std::min(wanted, double(edit()->maxValue())), double(edit()->minValue()));
+        edit()->setValue(int(std::lround(clamped)));
+    }
+    QVariant maximumValue() const override { return edit()->maxValue(); }
+    QVariant minimumValue() const override { return edit()->minValue(); }
+    QVariant minimumStepSize() const override { return edit()->increment(); }
+
+    // Text
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+        if (selectionIndex != 0 || !edit()->hasSelectedText())
+            return;
+        *startOffset = edit()->selectionStart();
+        *endOffset = edit()->selectionEnd();
+    }
+    int selectionCount() const override { return edit()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int startOffset, int endOffset) override { setSelection(0, startOffset, endOffset); }
+    void removeSelection(int selectionIndex) override
+    {
+        if (selectionIndex == 0)
+            edit()->deselect();
+    }
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override
+    {
+        if (selectionIndex == 0)
+            edit()->setSelection(startOffset, endOffset - startOffset);
+    }
+    int cursorPosition() const override { return edit()->cursorPosition(); }
+    void setCursorPosition(int position) override { edit()->setCursorPosition(position); }
+    QString text(int startOffset, int endOffset) const override
+    {
+        if (startOffset > endOffset)
+            return {};
+        return edit()->text().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(edit()->text().size()); }
+    QRect characterRect(int offset) const override
+    {
+        const QString text = edit()->text();
+        if (offset < 0 || offset >= text.size())
+            return {};
+        // The caret's place fixes where the text starts, scrolled or not; Qt
+        // centres its caret rectangle on the caret.
+        const QFontMetrics metrics = edit()->fontMetrics();
+        const QRect caret = edit()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const int caretX = caret.left() + caret.width() / 2;
+        const int textLeft = caretX - metrics.horizontalAdvance(text.left(edit()->cursorPosition()));
+        const QRect local(textLeft + metrics.horizontalAdvance(text.left(offset)), caret.y(),
+                          metrics.horizontalAdvance(text.at(offset)), caret.height());
+        return QRect(edit()->mapToGlobal(local.topLeft()), local.size());
+    }
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        return edit()->cursorPositionAt(edit()->mapFromGlobal(point));
+    }
+    void scrollToSubstring(int startIndex, int endIndex) override
+    {
+        edit()->setCursorPosition(endIndex);
+        edit()->setCursorPosition(startIndex);
+    }
+    QString attributes(int offset, int* startOffset, int* endOffset) const override
+    {
+        Q_UNUSED(offset);
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+    // Editable text: what an assistive tool writes goes in like pasted text.
+    void deleteText(int startOffset, int endOffset) override { replaceText(startOffset, endOffset, {}); }
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+    void replaceText(int startOffset, int endOffset, const QString& text) override
+    {
+        if (!edit()->isEnabled() || edit()->isReadOnly())
+            return;
+        edit()->setSelection(startOffset, endOffset - startOffset);
+        edit()->insert(text);
+    }
+
+private:
+    SpinEdit* edit() const { return static_cast<SpinEdit*>(widget()); }
+};
+
+// A click moves the focus to the button before the run reads the boxes, so
+// that the box being left pulls its number into range; the press does the same.
+class StartButtonAccessible final : public QAccessibleWidget {
+public:
+    explicit StartButtonAccessible(QPushButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && button()->accessibleName().isEmpty())
+            return button()->text();
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.pressed = button()->isDown();
+        return state;
+    }
+
+    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
+    void doAction(const QString& action) override
+    {
+        if (action != pressAction()) {
+            QAccessibleWidget::doAction(action);
+            return;
+        }
+        if (!button()->isEnabled())
+            return;
+        button()->setFocus(Qt::OtherFocusReason);
+        // Later, from the event loop: the caller hears back at once, not after
+        // the run and any error box.
+        button()->animateClick();
+    }
+    QStringList keyBindingsForAction(const QString& action) const override
+    {
+        if (action == pressAction())
+            return {QStringLiteral("Space")};
+        return QAccessibleWidget::keyBindingsForAction(action);
+    }
+
+private:
+    QPushButton* button() const { return static_cast<QPushButton*>(widget()); }
+};
+
+// The outcome of the latest run as a notification: Qt 6.4 reports a changed
+// description without the new text, which Orca cannot present, while a
+// notification that shows is spoken. A child of the chart, with no widget.
+class RunNoticeAccessible final : public QAccessibleInterface {
+public:
+    explicit RunNoticeAccessible(QWidget* chart) : m_chart(chart) {}
+
+    bool isValid() const override { return !m_chart.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_chart ? m_chart->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_chart); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override
+    {
+        if (!m_chart)
+            return {};
+        switch (t) {
+        case QAccessible::Name:
+            return QStringLiteral("Итог опыта");
+        case QAccessible::Description:
+            return m_chart->accessibleDescription();
+        default:
+            return {};
+        }
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        return m_chart ? QRect(m_chart->mapToGlobal(QPoint(0, 0)), m_chart->size()) : QRect();
+    }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override { return {}; }
+
+private:
+    QPointer<QWidget> m_chart;
+};
+
+class ChartAccessible final : public QAccessibleWidget {
+public:
+    explicit ChartAccessible(QWidget* chart)
+        : QAccessibleWidget(chart, QAccessible::Chart),
+          m_notice(QAccessible::registerAccessibleInterface(new RunNoticeAccessible(chart)))
+    {
+    }
+    ~ChartAccessible() override { QAccessible::deleteAccessibleInterface(m_notice); }
+
+    int childCount() const override { return 1; }
+    QAccessibleInterface* child(int index) const override
+    {
+        return index == 0 ? QAccessible::accessibleInterface(m_notice) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child == QAccessible::accessibleInterface(m_notice) ? 0 : -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        return rect().contains(x, y) ? child(0) : nullptr;
+    }
+
+private:
+    QAccessible::Id m_notice;
+};
+
+// Consulted for each class of a widget's hierarchy, most derived first, before
+// Qt's own factory.
+QAccessibleInterface* createInterface(const QString& className, QObject* object)
+{
+    if (!object->isWidgetType())
+        return nullptr;
+    auto* widget = static_cast<QWidget*>(object);
+    if (className == QLatin1String("SpinEdit"))
+        return new SpinEditAccessible(static_cast<SpinEdit*>(widget));
+    if (className == QLatin1String("PopulationChart"))
+        return new ChartAccessible(widget);
+    if (className == QLatin1String("Shape"))
+        return new QAccessibleWidget(widget, QAccessible::Graphic);
+    if (className == QLatin1String("QFrame"))
+        return new QAccessibleWidget(widget, QAccessible::Pane);
+    // The message boxes' buttons keep Qt's interface.
+    if (className == QLatin1String("QPushButton") && qobject_cast<TForm1*>(widget->window()))
+        return new StartButtonAccessible(static_cast<QPushButton*>(widget));
+    if (className == QLatin1String("QWidget") && widget->isWindow())
+        return new QAccessibleWidget(widget, QAccessible::Window);
+    return nullptr;
+}
+
+QString describeSpecies(const QString& species, const PointSeries& series, const QLocale& locale)
+{
+    if (series.count() == 0)
+        return QStringLiteral("%1: точек нет.").arg(species);
+    return QStringLiteral("%1: в начале %2, в конце %3, наибольшее %4.")
+        .arg(species, formatLabel(series.y(0), locale), formatLabel(series.y(series.count() - 1), locale),
+             formatLabel(series.maxY(), locale));
+}
+
+} // namespace
+
+void installAccessibility()
+{
+    QAccessible::installFactory(createInterface);
+}
+
+void announceRun(QWidget& chart, QWidget& button, const QString& outcome)
+{
+    chart.setAccessibleDescription(outcome);
+    button.setAccessibleDescription(outcome);
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleInterface* notice = QAccessible::queryAccessibleInterface(&chart)->child(0);
+    // Without our factory the chart has no notification.
+    if (notice == nullptr || notice->role() != QAccessible::Notification)
+        return;
+    QAccessibleEvent shown(notice, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+}
+
+QString describeRun(const PointSeries& carps, const PointSeries& crucians, RunEnd end)
+{
+    const QLocale locale = QLocale::system();
+    const PointSeries& longer = carps.count() >= crucians.count() ? carps : crucians;
+    QStringList parts;
+    // Each step adds one point per species, from step 0: the error came in the
+    // step after the last point.
+    if (end == RunEnd::StoppedByError)
+        parts << QStringLiteral("Опыт прерван ошибкой на шаге %1.").arg(longer.count());
+    if (longer.count() == 0) {
+        parts << QStringLiteral("Точек нет.");
+        return parts.join(QLatin1Char(' '));
+    }
+    parts << QStringLiteral("Шаги от %1 до %2.")
+                 .arg(formatLabel(longer.minX(), locale), formatLabel(longer.maxX(), locale));
+    parts << describeSpecies(QStringLiteral("Карпы, красные круги"), carps, locale);
+    parts << describeSpecies(QStringLiteral("Караси, синие круги"), crucians, locale);
+    return parts.join(QLatin1Char(' '));
+}
