@@ -29,12 +29,10 @@ QAccessibleInterface* accessible(QObject* object)
     return iface;
 }
 
-PointSeries seriesOf(const std::vector<double>& values)
+void fill(PointSeries& series, const std::vector<double>& values)
 {
-    PointSeries series;
     for (std::size_t t = 0; t < values.size(); ++t)
         series.add(double(t), values[t], {}, PointSeries::NoColour);
-    return series;
 }
 
 } // namespace
@@ -343,7 +341,10 @@ void TestAccessibility::describeRun()
     QFETCH(std::vector<double>, crucians);
     QFETCH(RunEnd, end);
     QFETCH(QString, description);
-    QCOMPARE(::describeRun(seriesOf(carps), seriesOf(crucians), end), description);
+    PointSeries series1, series2;
+    fill(series1, carps);
+    fill(series2, crucians);
+    QCOMPARE(::describeRun(series1, series2, end), description);
 }
 
 int main(int argc, char* argv[])
