@@ -30,7 +30,7 @@ struct LongestRunChart {
     }
 };
 
-void renderChart(benchmark::State& state, PopulationChart::PointDrawing drawing)
+void renderChart(benchmark::State& state, PopulationChart::Drawing drawing)
 {
     LongestRunChart subject;
     QImage image;
@@ -42,13 +42,13 @@ void renderChart(benchmark::State& state, PopulationChart::PointDrawing drawing)
 
 void BM_RenderPlainEllipses(benchmark::State& state)
 {
-    renderChart(state, PopulationChart::PointDrawing::Plain);
+    renderChart(state, PopulationChart::Drawing::Plain);
 }
 BENCHMARK(BM_RenderPlainEllipses)->Unit(benchmark::kMillisecond);
 
 void BM_RenderSprites(benchmark::State& state)
 {
-    renderChart(state, PopulationChart::PointDrawing::Sprites);
+    renderChart(state, PopulationChart::Drawing::Direct);
 }
 BENCHMARK(BM_RenderSprites)->Unit(benchmark::kMillisecond);
 

@@ -363,8 +363,8 @@ void TestPopulationChart::spritesMatchPlainCircles()
     }
 
     QImage plain, sprites;
-    subject.chart.render(plain, PopulationChart::PointDrawing::Plain);
-    subject.chart.render(sprites, PopulationChart::PointDrawing::Sprites);
+    subject.chart.render(plain, PopulationChart::Drawing::Plain);
+    subject.chart.render(sprites, PopulationChart::Drawing::Direct);
     QCOMPARE(sprites.size(), size);
     QCOMPARE(sprites, plain);
 }
