@@ -363,12 +363,15 @@ void PopulationChart::drawChrome(QPainter& painter, const DeviceChart& chart, co
                 writeDots(*target->image, {dotted.from + target->origin, dotted.length, dotted.vertical}, line,
                           TickColour.rgb(), clip);
     } else {
-        QPen gridPen(TickColour, line);
-        gridPen.setDashPattern({1.0, 1.0});
+        // A wider dashed pen comes out solid: thin lines side by side instead.
+        QPen gridPen(TickColour, 1);
+        gridPen.setDashPattern({qreal(line), qreal(line)});
         painter.setPen(gridPen);
         for (const DottedLine& dotted : chart.grid) {
             const QPoint last = dotted.vertical ? QPoint(0, dotted.length - 1) : QPoint(dotted.length - 1, 0);
-            painter.drawLine(dotted.from, dotted.from + last);
+            const QPoint across = dotted.vertical ? QPoint(1, 0) : QPoint(0, 1);
+            for (int i = 0; i < line; ++i)
+                painter.drawLine(dotted.from + i * across, dotted.from + i * across + last);
         }
     }
 
