@@ -118,13 +118,25 @@ struct DottedLine {
 
 void writeDots(QImage& image, const DottedLine& line, int width, QRgb colour, const QRect& clip)
 {
-    for (int offset = 0; offset < line.length; offset += 2 * width) {
-        const int extent = std::min(width, line.length - offset);
-        const QRect dot = (line.vertical ? QRect(line.from.x(), line.from.y() + offset, width, extent)
-                                         : QRect(line.from.x() + offset, line.from.y(), extent, width))
-                              .intersected(clip);
-        for (int y = dot.top(); y <= dot.bottom(); ++y)
-            std::fill_n(reinterpret_cast<QRgb*>(image.scanLine(y)) + dot.left(), dot.width(), colour);
+    const QSize extent = line.vertical ? QSize(width, line.length) : QSize(line.length, width);
+    const QRect box = QRect(line.from, extent).intersected(clip);
+    if (box.isEmpty())
+        return;
+    const int period = 2 * width;
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
+        if (line.vertical) {
+            if ((y - line.from.y()) % period < width)
+                std::fill_n(row + box.left(), box.width(), colour);
+            continue;
+        }
+        const int first = line.from.x() + (box.left() - line.from.x()) / period * period;
+        for (int x = first; x <= box.right(); x += period) {
+            const int from = std::max(x, box.left());
+            std::fill(row + from, row + std::min(x + width - 1, box.right()) + 1, colour);
+        }
     }
 }
 
