@@ -463,7 +463,19 @@ void PopulationChart::stampPoints(const PixelTarget& target, const DeviceChart& 
         for (const Member& member : m_members) {
             const QSize half = chart.circleHalf(member.style);
             const CircleSprite* sprite = nullptr;
+            std::uint32_t stored = 0;
+            QPoint stamped;
             for (int i = 0; i < member.series->count(); ++i) {
+                // Points of one stored colour share their fill; the same circle
+                // again on the same pixel changes nothing.
+                if (sprite && member.series->colour(i) == stored) {
+                    const QPoint centre = chart.centre(*member.series, i) + target.origin;
+                    if (centre != stamped)
+                        sprite->stamp(*target.image, centre, clip);
+                    stamped = centre;
+                    continue;
+                }
+                stored = member.series->colour(i);
                 const QRgb fill = fillColour(member, i).rgb();
                 if (!sprite || !sprite->draws(fill, half)) {
                     auto found = std::find_if(sprites.begin(), sprites.end(),
@@ -472,7 +484,8 @@ void PopulationChart::stampPoints(const PixelTarget& target, const DeviceChart& 
                         found = sprites.emplace(sprites.end(), fill, half, chart.line);
                     sprite = &*found;
                 }
-                sprite->stamp(*target.image, chart.centre(*member.series, i) + target.origin, clip);
+                stamped = chart.centre(*member.series, i) + target.origin;
+                sprite->stamp(*target.image, stamped, clip);
             }
         }
     }
