@@ -5,8 +5,10 @@
 #include "ui/form1.h"
 
 #include <QFileInfo>
+#include <QDeadlineTimer>
 #include <QMessageBox>
 #include <QScreen>
+#include <QWindow>
 
 #include <cxxabi.h>
 
@@ -39,6 +41,18 @@ QString currentExceptionMessage()
     }
 }
 
+// Shows the window and lets it paint before anything else is built: it is on
+// the screen at once, not only once the main window is built too.
+void showPainted(QWidget* window)
+{
+    window->show();
+    const QDeadlineTimer deadline(500);
+    const auto flags = QEventLoop::ExcludeUserInputEvents;
+    while (!window->windowHandle()->isExposed() && !deadline.hasExpired())
+        QCoreApplication::processEvents(flags | QEventLoop::WaitForMoreEvents, 5);
+    QCoreApplication::processEvents(flags);
+}
+
 } // namespace
 
 QPoint centredPosition(const QRect& screen, const QSize& window)
@@ -53,7 +67,7 @@ void startUp(Application& app)
     Form2 = new TForm2;
     app.setMainForm(Form2);
     Form2->move(centredPosition(QGuiApplication::primaryScreen()->geometry(), Form2->size()));
-    Form2->show();
+    showPainted(Form2);
 
     Form1 = new TForm1;
     // A top-level's place is not applied from its description, only its size:

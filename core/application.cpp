@@ -4,6 +4,9 @@
 #include <QFont>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPixmap>
+
+#include "resources/MAINICON.xpm"
 
 QString applicationTitle(const QString& executablePath)
 {
@@ -35,7 +38,9 @@ Application::Application(int& argc, char** argv)
     // The windows name the fonts they were designed with; these metrics match.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-    setWindowIcon(QIcon(QStringLiteral(":/MAINICON.xpm")));
+    // From the array: read as a file, the icon would make Qt load every image
+    // format plugin to find its reader.
+    setWindowIcon(QIcon(QPixmap(MAINICON)));
     // Only the main form's close and the main window's close query end the program.
     setQuitOnLastWindowClosed(false);
 }
