@@ -4,8 +4,8 @@
 #include "core/application.h"
 #include "ui/form1.h"
 
-#include <QFileInfo>
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QScreen>
 #include <QWindow>
