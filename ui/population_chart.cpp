@@ -37,6 +37,21 @@ QRect circleBounds(QPoint centre, QSize half)
     return QRect(centre.x() - half.width(), centre.y() - half.height(), 2 * half.width(), 2 * half.height());
 }
 
+// Runs of a circle are short: fixed-size copies, which the compiler inlines,
+// beat a call to copy each.
+void copyShort(QRgb* to, const QRgb* from, int count)
+{
+    for (; count >= 4; count -= 4, to += 4, from += 4)
+        std::memcpy(to, from, 4 * sizeof(QRgb));
+    if (count & 2) {
+        std::memcpy(to, from, 2 * sizeof(QRgb));
+        to += 2;
+        from += 2;
+    }
+    if (count & 1)
+        *to = *from;
+}
+
 // A circle drawn once by QPainter exactly as drawEllipse draws it at any whole
 // pixel, kept as runs of opaque pixels to copy.
 class CircleSprite {
@@ -86,9 +101,8 @@ public:
             const int to = std::min(centre.x() + run.dx + run.length, clip.right() + 1);
             if (from >= to)
                 continue;
-            auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
-            const QRgb* source = m_pixels.data() + run.first + (from - centre.x() - run.dx);
-            std::memcpy(row + from, source, static_cast<std::size_t>(to - from) * sizeof(QRgb));
+            copyShort(reinterpret_cast<QRgb*>(bits + y * stride) + from,
+                      m_pixels.data() + run.first + (from - centre.x() - run.dx), to - from);
         }
     }
 
