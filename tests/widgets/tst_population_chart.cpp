@@ -55,6 +55,16 @@ struct Chart {
         RunModel(params, carps, crucians, noise);
     }
 
+    // On the screen, its first paint done.
+    bool showPainted()
+    {
+        chart.show();
+        if (!QTest::qWaitForWindowExposed(&chart))
+            return false;
+        QCoreApplication::processEvents();
+        return true;
+    }
+
     QImage picture() { return chart.grab().toImage().convertToFormat(QImage::Format_RGB32); }
     QPoint centre(const PointSeries& series, int index) const
     {
@@ -269,9 +279,7 @@ void TestPopulationChart::secondRunReplacesFirst()
 void TestPopulationChart::oneRepaintPerRun()
 {
     Chart subject;
-    subject.chart.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&subject.chart));
-    QCoreApplication::processEvents();
+    QVERIFY(subject.showPainted());
     PaintCounter counter;
     subject.chart.installEventFilter(&counter);
 
@@ -305,9 +313,7 @@ void TestPopulationChart::mainWindowChart()
 void TestPopulationChart::repaintKeepsToItsRegion()
 {
     Chart subject;
-    subject.chart.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&subject.chart));
-    QCoreApplication::processEvents();
+    QVERIFY(subject.showPainted());
     QImage before;
     subject.chart.render(before, PopulationChart::Drawing::Plain);
     // The run schedules no repaint of the whole.
