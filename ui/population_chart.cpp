@@ -154,6 +154,22 @@ void writeDots(QImage& image, const DottedLine& line, int width, QRgb colour, co
     }
 }
 
+// The painter's device pixels as 32-bit pixels in memory, when they are.
+QImage* directPixels(QPainter& painter)
+{
+    QPaintDevice* device = painter.paintEngine()->paintDevice();
+    if (device == nullptr || device->devType() != QInternal::Image)
+        return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format format = image->format();
+    // A shared image would detach from what the painter paints.
+    if (!image->isDetached()
+        || (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32
+            && format != QImage::Format_ARGB32_Premultiplied))
+        return nullptr;
+    return image;
+}
+
 } // namespace
 
 // The chart in the device pixels of one paint, the widget's top-left at 0, 0.
@@ -300,30 +316,12 @@ void PopulationChart::paintEvent(QPaintEvent*)
     });
 }
 
-namespace {
-
-// The painter's device pixels as 32-bit pixels in memory, when they are.
-QImage* directPixels(QPainter& painter)
-{
-    QPaintDevice* device = painter.paintEngine()->paintDevice();
-    if (device == nullptr || device->devType() != QInternal::Image)
-        return nullptr;
-    auto* image = static_cast<QImage*>(device);
-    const QImage::Format format = image->format();
-    // A shared image would detach from what the painter paints.
-    if (!image->isDetached()
-        || (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32
-            && format != QImage::Format_ARGB32_Premultiplied))
-        return nullptr;
-    return image;
-}
-
-} // namespace
-
 // Frame, axes, ticks, grid and points go to whole device pixels; the labels'
 // text is drawn at the device's scale by the painter's own transform.
 void PopulationChart::paint(QPainter& painter, Drawing drawing) const
 {
+    if (!painter.isActive())
+        return;
     const qreal ratio = painter.device()->devicePixelRatio();
     const DeviceChart chart(currentLayout(), size(), ratio);
     const QTransform toDevice = painter.deviceTransform();
