@@ -1,7 +1,7 @@
 // The chart's full picture after the longest run, at the maximised window's
 // size on a 1920 x 1080 and a 3840 x 2160 screen, at 1 and 2 device pixels a
 // pixel: every circle drawn by QPainter, the direct drawing, its lower bound
-// (the face filled and one circle copied per point, nothing else), and the
+// (the face filled and the circles copied, nothing else), and the
 // widget's whole repaint into its backing store at the process's own scale
 // (run again with QT_SCALE_FACTOR=2 for the repaint at 2). Before timing, the
 // pixels of the three drawings are compared at a ratio of 1.
@@ -16,7 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstring>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -59,49 +59,52 @@ void renderChart(benchmark::State& state, QSize device, qreal ratio, PopulationC
     }
 }
 
-// One circle as runs of opaque pixels, copied to every point's place.
+// One circle as rows of opaque pixels, copied to every point's place that
+// differs from the point before: the face and the circles, nothing else.
 struct CopiedCircle {
-    struct Run {
-        int dx, dy, length;
-        std::vector<QRgb> pixels;
-    };
-    std::vector<Run> runs;
+    int radius;
+    int side;
+    std::vector<int> rowStart, rowLength;
+    std::vector<QRgb> pixels; // side x side
 
-    explicit CopiedCircle(int radius)
+    explicit CopiedCircle(int radius) : radius(radius), side(2 * radius + 1)
     {
-        const int side = 2 * radius + 3;
         QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         {
             QPainter painter(&image);
-            painter.setPen(QPen(Qt::black, radius / 4));
+            painter.setPen(QPen(Qt::black, std::max(1, radius / 4)));
             painter.setBrush(Qt::red);
-            painter.drawEllipse(1, 1, 2 * radius, 2 * radius);
+            painter.drawEllipse(0, 0, 2 * radius, 2 * radius);
         }
         for (int y = 0; y < side; ++y) {
             const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-            for (int x = 0; x < side; ++x) {
-                if (qAlpha(row[x]) == 0)
-                    continue;
-                Run run{x - radius - 1, y - radius - 1, 0, {}};
-                for (; x < side && qAlpha(row[x]) != 0; ++x, ++run.length)
-                    run.pixels.push_back(row[x]);
-                runs.push_back(std::move(run));
-            }
+            int first = 0;
+            while (first < side && qAlpha(row[first]) == 0)
+                ++first;
+            int last = side - 1;
+            while (last >= first && qAlpha(row[last]) == 0)
+                --last;
+            rowStart.push_back(first);
+            rowLength.push_back(last - first + 1);
+            pixels.insert(pixels.end(), row, row + side);
         }
     }
 
+    // Whole circles inside the image only, as a lower bound needs.
     void copyTo(QImage& image, QPoint centre) const
     {
-        for (const Run& run : runs) {
-            const int y = centre.y() + run.dy;
-            const int from = std::max(0, centre.x() + run.dx);
-            const int to = std::min(image.width(), centre.x() + run.dx + run.length);
-            if (y < 0 || y >= image.height() || from >= to)
-                continue;
-            std::memcpy(reinterpret_cast<QRgb*>(image.scanLine(y)) + from,
-                        run.pixels.data() + (from - centre.x() - run.dx),
-                        static_cast<std::size_t>(to - from) * sizeof(QRgb));
+        if (centre.x() < radius || centre.y() < radius || centre.x() + radius >= image.width()
+            || centre.y() + radius >= image.height())
+            return;
+        uchar* bits = image.bits();
+        const qsizetype stride = image.bytesPerLine();
+        for (int y = 0; y < side; ++y) {
+            auto* row = reinterpret_cast<QRgb*>(bits + (centre.y() - radius + y) * stride);
+            const QRgb* from = pixels.data() + y * side + rowStart[y];
+            QRgb* to = row + centre.x() - radius + rowStart[y];
+            for (int i = 0; i < rowLength[y]; ++i)
+                to[i] = from[i];
         }
     }
 };
@@ -111,11 +114,15 @@ void copyCircles(benchmark::State& state, QSize device, qreal ratio)
     LongestRunChart subject(logicalSize(device, ratio));
     const ChartLayout layout = subject.chart.currentLayout();
     std::vector<QPoint> centres;
-    for (const PointSeries* series : {&subject.carps, &subject.crucians})
-        for (int i = 0; i < series->count(); ++i)
-            centres.push_back(QPointF(layout.horizontal.pixel(series->x(i)) * ratio,
-                                      layout.vertical.pixel(series->y(i)) * ratio)
-                                  .toPoint());
+    for (const PointSeries* series : {&subject.carps, &subject.crucians}) {
+        for (int i = 0; i < series->count(); ++i) {
+            const QPoint centre = QPointF(layout.horizontal.pixel(series->x(i)) * ratio,
+                                          layout.vertical.pixel(series->y(i)) * ratio)
+                                      .toPoint();
+            if (centres.empty() || centres.back() != centre)
+                centres.push_back(centre);
+        }
+    }
     const CopiedCircle circle(qRound(4 * ratio));
     QImage image(device, QImage::Format_RGB32);
     const QRgb face = subject.chart.palette().color(QPalette::Button).rgb();
