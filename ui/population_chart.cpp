@@ -83,24 +83,29 @@ public:
                 for (; x < image.width() && qAlpha(row[x]) != 0; ++x, ++run.length)
                     m_pixels.push_back(row[x]);
                 m_runs.push_back(run);
+                m_bounds |= QRect(run.dx, run.dy, run.length, 1);
             }
         }
     }
 
     bool draws(QRgb fill, QSize half) const { return fill == m_fill && half == m_half; }
 
-    void stamp(QImage& image, QPoint centre, const QRect& clip) const
+    // Into 32-bit pixels `stride` bytes a row.
+    void stamp(uchar* bits, qsizetype stride, QPoint centre, const QRect& clip) const
     {
-        const qsizetype stride = image.bytesPerLine();
-        uchar* bits = image.bits();
+        const bool whole = clip.contains(m_bounds.translated(centre));
         for (const Run& run : m_runs) {
             const int y = centre.y() + run.dy;
-            if (y < clip.top() || y > clip.bottom())
-                continue;
-            const int from = std::max(centre.x() + run.dx, clip.left());
-            const int to = std::min(centre.x() + run.dx + run.length, clip.right() + 1);
-            if (from >= to)
-                continue;
+            int from = centre.x() + run.dx;
+            int to = from + run.length;
+            if (!whole) {
+                if (y < clip.top() || y > clip.bottom())
+                    continue;
+                from = std::max(from, clip.left());
+                to = std::min(to, clip.right() + 1);
+                if (from >= to)
+                    continue;
+            }
             copyShort(reinterpret_cast<QRgb*>(bits + y * stride) + from,
                       m_pixels.data() + run.first + (from - centre.x() - run.dx), to - from);
         }
@@ -118,6 +123,7 @@ private:
     QSize m_half;
     int m_originX = 0;
     int m_originY = 0;
+    QRect m_bounds; // of the opaque pixels, round the centre
     std::vector<Run> m_runs;
     std::vector<QRgb> m_pixels;
 };
@@ -467,6 +473,8 @@ void PopulationChart::drawPointsPlain(QPainter& painter, const DeviceChart& char
 void PopulationChart::stampPoints(const PixelTarget& target, const DeviceChart& chart) const
 {
     const QRect reach = (m_clipPoints ? chart.frame : chart.area).translated(target.origin);
+    uchar* bits = target.image->bits();
+    const qsizetype stride = target.image->bytesPerLine();
     std::vector<CircleSprite> sprites;
     for (const QRect& allowed : target.clip) {
         const QRect clip = reach.intersected(allowed);
@@ -483,7 +491,7 @@ void PopulationChart::stampPoints(const PixelTarget& target, const DeviceChart& 
                 if (sprite && member.series->colour(i) == stored) {
                     const QPoint centre = chart.centre(*member.series, i) + target.origin;
                     if (centre != stamped)
-                        sprite->stamp(*target.image, centre, clip);
+                        sprite->stamp(bits, stride, centre, clip);
                     stamped = centre;
                     continue;
                 }
@@ -497,7 +505,7 @@ void PopulationChart::stampPoints(const PixelTarget& target, const DeviceChart& 
                     sprite = &*found;
                 }
                 stamped = chart.centre(*member.series, i) + target.origin;
-                sprite->stamp(*target.image, stamped, clip);
+                sprite->stamp(bits, stride, stamped, clip);
             }
         }
     }
