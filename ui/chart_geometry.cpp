@@ -80,14 +80,11 @@ int AxisScale::pixel(double value) const
     if (!(offset >= -FarOffset)) // NaN too
         offset = -FarOffset;
     offset = std::min(offset, FarOffset);
-    // Half away from zero, as lround, without a library call per point: the
-    // difference to the truncated value is exact at these magnitudes.
+    // Half away from zero, as lround, without a library call or a branch per
+    // point: the difference to the truncated value is exact at these magnitudes.
     int pixels = static_cast<int>(offset);
     const double rest = offset - pixels;
-    if (rest >= 0.5)
-        ++pixels;
-    else if (rest <= -0.5)
-        --pixels;
+    pixels += static_cast<int>(rest >= 0.5) - static_cast<int>(rest <= -0.5);
     return vertical ? origin - pixels : origin + pixels;
 }
 
