@@ -5,9 +5,11 @@
 #include "core/application.h"
 #include "ui/form1.h"
 
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QScreen>
+#include <QWindow>
 
 #include <cxxabi.h>
 
@@ -40,6 +42,18 @@ QString currentExceptionMessage()
     }
 }
 
+// Shows the window and lets it paint before anything else is built: it is on
+// the screen at once, not only once the main window is built too.
+void showPainted(QWidget* window)
+{
+    window->show();
+    const QDeadlineTimer deadline(500);
+    const auto flags = QEventLoop::ExcludeUserInputEvents;
+    while (!window->windowHandle()->isExposed() && !deadline.hasExpired())
+        QCoreApplication::processEvents(flags | QEventLoop::WaitForMoreEvents, 5);
+    QCoreApplication::processEvents(flags);
+}
+
 } // namespace
 
 QPoint centredPosition(const QRect& screen, const QSize& window)
@@ -54,7 +68,7 @@ void startUp(Application& app)
     Form2 = new TForm2;
     app.setMainForm(Form2);
     Form2->move(centredPosition(QGuiApplication::primaryScreen()->geometry(), Form2->size()));
-    Form2->show();
+    showPainted(Form2);
 
     Form1 = new TForm1;
     Form1->move(TForm1::designPosition);

@@ -7,6 +7,9 @@
 #include <QFontMetrics>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPixmap>
+
+#include "resources/MAINICON.xpm"
 
 QString applicationTitle(const QString& executablePath)
 {
@@ -71,7 +74,9 @@ Application::Application(int& argc, char** argv)
     initResources();
     useDesignFonts();
     condenseFallbackFont(*this);
-    setWindowIcon(QIcon(QStringLiteral(":/MAINICON.xpm")));
+    // From the array: read as a file, the icon would make Qt load every image
+    // format plugin to find its reader.
+    setWindowIcon(QIcon(QPixmap(MAINICON)));
     // Only the main form's close and the main window's close query end the program.
     setQuitOnLastWindowClosed(false);
 }

@@ -81,7 +81,11 @@ int AxisScale::pixel(double value) const
     if (!(offset >= -FarOffset)) // NaN too
         offset = -FarOffset;
     offset = std::min(offset, FarOffset);
-    const int pixels = static_cast<int>(std::lround(offset));
+    // Half away from zero, as lround, without a library call or a branch per
+    // point: the difference to the truncated value is exact at these magnitudes.
+    int pixels = static_cast<int>(offset);
+    const double rest = offset - pixels;
+    pixels += static_cast<int>(rest >= 0.5) - static_cast<int>(rest <= -0.5);
     return vertical ? origin - pixels : origin + pixels;
 }
 

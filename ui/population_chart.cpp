@@ -4,12 +4,14 @@
 #include "core/application.h"
 
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPointer>
 #include <qdrawutil.h>
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -17,35 +19,58 @@ const QColor AxisColour = Qt::black;
 const QColor TickColour(128, 128, 128);
 const QColor OutlineColour = Qt::black;
 
-QPen outlinePen()
+// Where logical pixels land among the device pixels of one paint: whole
+// logical positions on whole device pixels, every line one width throughout.
+struct DevicePixels {
+    qreal ratio = 1;
+
+    int at(int logical) const { return qRound(logical * ratio); }
+    int line() const { return std::max(1, at(1)); }
+    AxisScale axis(const AxisScale& axis) const
+    {
+        const int end = axis.vertical ? axis.origin - axis.length : axis.origin + axis.length;
+        return {axis.range, at(axis.origin), std::abs(at(end) - at(axis.origin)), axis.vertical};
+    }
+};
+
+QRect circleBounds(QPoint centre, QSize half)
 {
-    return QPen(OutlineColour, 1);
+    return QRect(centre.x() - half.width(), centre.y() - half.height(), 2 * half.width(), 2 * half.height());
 }
 
-QRect circleBounds(QPoint centre, const PointSeriesStyle& style)
+// Runs of a circle are short: fixed-size copies, which the compiler inlines,
+// beat a call to copy each.
+void copyShort(QRgb* to, const QRgb* from, int count)
 {
-    return QRect(centre.x() - style.horizSize, centre.y() - style.vertSize, 2 * style.horizSize,
-                 2 * style.vertSize);
+    for (; count >= 4; count -= 4, to += 4, from += 4)
+        std::memcpy(to, from, 4 * sizeof(QRgb));
+    if (count & 2) {
+        std::memcpy(to, from, 2 * sizeof(QRgb));
+        to += 2;
+        from += 2;
+    }
+    if (count & 1)
+        *to = *from;
 }
 
 // A circle drawn once by QPainter exactly as drawEllipse draws it at any whole
 // pixel, kept as runs of opaque pixels to copy.
 class CircleSprite {
 public:
-    CircleSprite(QRgb fill, const PointSeriesStyle& style) : m_fill(fill), m_style(style)
+    CircleSprite(QRgb fill, QSize half, int outline) : m_fill(fill), m_half(half)
     {
-        const int pad = 2;
-        QImage image(2 * (style.horizSize + pad) + 1, 2 * (style.vertSize + pad) + 1,
+        const int pad = 1 + outline;
+        QImage image(2 * (half.width() + pad) + 1, 2 * (half.height() + pad) + 1,
                      QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         {
             QPainter painter(&image);
-            painter.setPen(outlinePen());
+            painter.setPen(QPen(OutlineColour, outline));
             painter.setBrush(QColor(fill));
-            painter.drawEllipse(circleBounds(QPoint(style.horizSize + pad, style.vertSize + pad), style));
+            painter.drawEllipse(circleBounds(QPoint(half.width() + pad, half.height() + pad), half));
         }
-        m_originX = -style.horizSize - pad;
-        m_originY = -style.vertSize - pad;
+        m_originX = -half.width() - pad;
+        m_originY = -half.height() - pad;
         for (int y = 0; y < image.height(); ++y) {
             const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
             for (int x = 0; x < image.width();) {
@@ -59,31 +84,31 @@ public:
                 for (; x < image.width() && qAlpha(row[x]) != 0; ++x, ++run.length)
                     m_pixels.push_back(row[x]);
                 m_runs.push_back(run);
+                m_bounds |= QRect(run.dx, run.dy, run.length, 1);
             }
         }
     }
 
-    bool draws(QRgb fill, const PointSeriesStyle& style) const
-    {
-        return fill == m_fill && style.horizSize == m_style.horizSize &&
-               style.vertSize == m_style.vertSize;
-    }
+    bool draws(QRgb fill, QSize half) const { return fill == m_fill && half == m_half; }
 
-    void stamp(QImage& image, QPoint centre, const QRect& clip) const
+    // Into 32-bit pixels `stride` bytes a row.
+    void stamp(uchar* bits, qsizetype stride, QPoint centre, const QRect& clip) const
     {
-        const qsizetype stride = image.bytesPerLine();
-        uchar* bits = image.bits();
+        const bool whole = clip.contains(m_bounds.translated(centre));
         for (const Run& run : m_runs) {
             const int y = centre.y() + run.dy;
-            if (y < clip.top() || y > clip.bottom())
-                continue;
-            const int from = std::max(centre.x() + run.dx, clip.left());
-            const int to = std::min(centre.x() + run.dx + run.length, clip.right() + 1);
-            if (from >= to)
-                continue;
-            auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
-            const QRgb* source = m_pixels.data() + run.first + (from - centre.x() - run.dx);
-            std::memcpy(row + from, source, static_cast<std::size_t>(to - from) * sizeof(QRgb));
+            int from = centre.x() + run.dx;
+            int to = from + run.length;
+            if (!whole) {
+                if (y < clip.top() || y > clip.bottom())
+                    continue;
+                from = std::max(from, clip.left());
+                to = std::min(to, clip.right() + 1);
+                if (from >= to)
+                    continue;
+            }
+            copyShort(reinterpret_cast<QRgb*>(bits + y * stride) + from,
+                      m_pixels.data() + run.first + (from - centre.x() - run.dx), to - from);
         }
     }
 
@@ -96,14 +121,111 @@ private:
     };
 
     QRgb m_fill;
-    PointSeriesStyle m_style;
+    QSize m_half;
     int m_originX = 0;
     int m_originY = 0;
+    QRect m_bounds; // of the opaque pixels, round the centre
     std::vector<Run> m_runs;
     std::vector<QRgb> m_pixels;
 };
 
+// A dotted line `width` pixels wide: squares of that size, one every two, the
+// first at `from`, as a pen dashed one on and one off draws it.
+struct DottedLine {
+    QPoint from;
+    int length; // the last dot starts before from + length
+    bool vertical;
+};
+
+void writeDots(QImage& image, const DottedLine& line, int width, QRgb colour, const QRect& clip)
+{
+    const QSize extent = line.vertical ? QSize(width, line.length) : QSize(line.length, width);
+    const QRect box = QRect(line.from, extent).intersected(clip);
+    if (box.isEmpty())
+        return;
+    const int period = 2 * width;
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
+        if (line.vertical) {
+            if ((y - line.from.y()) % period < width)
+                std::fill_n(row + box.left(), box.width(), colour);
+            continue;
+        }
+        const int first = line.from.x() + (box.left() - line.from.x()) / period * period;
+        for (int x = first; x <= box.right(); x += period) {
+            const int from = std::max(x, box.left());
+            std::fill(row + from, row + std::min(x + width - 1, box.right()) + 1, colour);
+        }
+    }
+}
+
+// The painter's device pixels as 32-bit pixels in memory, when they are.
+QImage* directPixels(QPainter& painter)
+{
+    QPaintDevice* device = painter.paintEngine()->paintDevice();
+    if (device == nullptr || device->devType() != QInternal::Image)
+        return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format format = image->format();
+    // A shared image would detach from what the painter paints.
+    if (!image->isDetached()
+        || (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32
+            && format != QImage::Format_ARGB32_Premultiplied))
+        return nullptr;
+    return image;
+}
+
 } // namespace
+
+// The chart in the device pixels of one paint, the widget's top-left at 0, 0.
+struct PopulationChart::DeviceChart {
+    DevicePixels pixels;
+    int line = 1;
+    QRect area;  // the whole widget
+    QRect frame; // the back wall's outline, its lines inside
+    AxisScale horizontal;
+    AxisScale vertical;
+    std::vector<DottedLine> grid;
+    ChartLayout layout; // in logical pixels
+
+    DeviceChart(const ChartLayout& logical, QSize size, qreal ratio)
+        : pixels{ratio}, line(pixels.line()), area(0, 0, pixels.at(size.width()), pixels.at(size.height())),
+          frame(QPoint(pixels.at(logical.plot.left()), pixels.at(logical.plot.top())),
+                QPoint(pixels.at(logical.plot.right()) + line - 1, pixels.at(logical.plot.bottom()) + line - 1)),
+          horizontal(pixels.axis(logical.horizontal)), vertical(pixels.axis(logical.vertical)), layout(logical)
+    {
+        const int left = frame.left(), top = frame.top();
+        const int right = frame.right() + 1 - line, bottom = frame.bottom() + 1 - line;
+        for (const double value : layout.horizontalLabels) {
+            const int x = horizontal.pixel(value);
+            if (x >= left + line && x + line <= right)
+                grid.push_back({QPoint(x, top + line), bottom - top - line, true});
+        }
+        for (const double value : layout.verticalLabels) {
+            const int y = vertical.pixel(value);
+            if (y >= top + line && y + line <= bottom)
+                grid.push_back({QPoint(left + line, y), right - left - line, false});
+        }
+    }
+
+    QPoint centre(const PointSeries& series, int index) const
+    {
+        return {horizontal.pixel(series.x(index)), vertical.pixel(series.y(index))};
+    }
+    QSize circleHalf(const PointSeriesStyle& style) const
+    {
+        return {pixels.at(style.horizSize), pixels.at(style.vertSize)};
+    }
+};
+
+// The device's own pixels, where a paint can write them directly.
+struct PopulationChart::PixelTarget {
+    QImage* image;
+    QPoint origin;       // the widget's top-left in the image
+    QVector<QRect> clip; // what the paint may touch, in the image
+};
 
 PopulationChart::PopulationChart(QWidget* parent) : QWidget(parent)
 {
@@ -190,31 +312,61 @@ ChartLayout PopulationChart::currentLayout() const
                        vertical, QFontMetrics(m_labelFont), locale());
 }
 
-void PopulationChart::render(QImage& image, PointDrawing drawing) const
+void PopulationChart::render(QImage& image, Drawing drawing, qreal ratio) const
 {
-    if (image.size() != size() || image.format() != QImage::Format_RGB32)
-        image = QImage(size(), QImage::Format_RGB32);
+    const QSize pixels = size() * ratio;
+    if (image.size() != pixels || image.format() != QImage::Format_RGB32)
+        image = QImage(pixels, QImage::Format_RGB32);
     if (image.isNull())
         return;
-    const ChartLayout layout = currentLayout();
+    image.setDevicePixelRatio(ratio);
     QPainter painter(&image);
-    drawChrome(painter, layout);
-    if (drawing == PointDrawing::Plain) {
-        drawPointsPlain(painter, layout);
-        return;
-    }
-    painter.end();
-    stampPoints(image, layout);
+    paint(painter, drawing);
 }
 
 void PopulationChart::paintEvent(QPaintEvent*)
 {
     guardHandler([this] {
         m_repaintPending = false;
-        render(m_buffer, PointDrawing::Sprites);
-        if (!m_buffer.isNull())
-            QPainter(this).drawImage(0, 0, m_buffer);
+        QPainter painter(this);
+        paint(painter, Drawing::Direct);
     });
+}
+
+// Frame, axes, ticks, grid and points go to whole device pixels; the labels'
+// text is drawn at the device's scale by the painter's own transform.
+void PopulationChart::paint(QPainter& painter, Drawing drawing) const
+{
+    if (!painter.isActive())
+        return;
+    const qreal ratio = painter.device()->devicePixelRatio();
+    const DeviceChart chart(currentLayout(), size(), ratio);
+    const QTransform toDevice = painter.deviceTransform();
+    const QPoint origin(qRound(toDevice.dx()), qRound(toDevice.dy()));
+    // One unit a device pixel, the widget's top-left on a whole pixel.
+    const QTransform devicePixels(1 / ratio, 0, 0, 1 / ratio, (origin.x() - toDevice.dx()) / ratio,
+                                  (origin.y() - toDevice.dy()) / ratio);
+
+    std::optional<PixelTarget> target;
+    if (QImage* image = drawing == Drawing::Direct ? directPixels(painter) : nullptr) {
+        const QRect widget = chart.area.translated(origin).intersected(image->rect());
+        const QRegion systemClip = painter.paintEngine()->systemClip();
+        const QRegion allowed = systemClip.isEmpty() ? QRegion(widget) : systemClip.intersected(widget);
+        target = PixelTarget{image, origin, {allowed.begin(), allowed.end()}};
+    }
+
+    painter.save();
+    painter.setWorldTransform(devicePixels);
+    drawChrome(painter, chart, target ? &*target : nullptr);
+    painter.restore();
+    drawLabels(painter, chart.layout);
+    painter.save();
+    painter.setWorldTransform(devicePixels);
+    if (target)
+        stampPoints(*target, chart);
+    else
+        drawPointsPlain(painter, chart);
+    painter.restore();
 }
 
 QColor PopulationChart::fillColour(const Member& member, int index) const
@@ -231,42 +383,51 @@ QColor PopulationChart::fillColour(const Member& member, int index) const
     return colour;
 }
 
-void PopulationChart::drawChrome(QPainter& painter, const ChartLayout& layout) const
+void PopulationChart::drawChrome(QPainter& painter, const DeviceChart& chart, const PixelTarget* target) const
 {
     using namespace ChartMetrics;
-    painter.fillRect(rect(), palette().color(QPalette::Button));
+    const int line = chart.line;
+    painter.fillRect(chart.area, palette().color(QPalette::Button));
     if (m_bevelOuter != NoBevel)
-        qDrawShadePanel(&painter, rect(), palette(), m_bevelOuter == Lowered, 1);
+        qDrawShadePanel(&painter, chart.area, palette(), m_bevelOuter == Lowered, line);
 
-    const QRect& plot = layout.plot;
-    painter.setPen(QPen(AxisColour, 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(plot.adjusted(0, 0, -1, -1));
+    const QRect& frame = chart.frame;
+    const int right = frame.right() + 1 - line, bottom = frame.bottom() + 1 - line;
+    painter.fillRect(frame.left(), frame.top(), frame.width(), line, AxisColour);
+    painter.fillRect(frame.left(), frame.top(), line, frame.height(), AxisColour);
+    painter.fillRect(right, frame.top(), line, frame.height(), AxisColour);
+    painter.fillRect(frame.left(), bottom, frame.width(), line, AxisColour);
 
-    QPen gridPen(TickColour, 1);
-    gridPen.setDashPattern({1.0, 1.0});
-    painter.setPen(gridPen);
-    for (const double value : layout.horizontalLabels) {
-        const int x = layout.horizontal.pixel(value);
-        if (x > plot.left() && x < plot.right())
-            painter.drawLine(x, plot.top() + 1, x, plot.bottom() - 1);
+    if (target) {
+        for (const QRect& clip : target->clip)
+            for (const DottedLine& dotted : chart.grid)
+                writeDots(*target->image, {dotted.from + target->origin, dotted.length, dotted.vertical}, line,
+                          TickColour.rgb(), clip);
+    } else {
+        // A wider dashed pen comes out solid: thin lines side by side instead.
+        QPen gridPen(TickColour, 1);
+        gridPen.setDashPattern({qreal(line), qreal(line)});
+        painter.setPen(gridPen);
+        for (const DottedLine& dotted : chart.grid) {
+            const QPoint last = dotted.vertical ? QPoint(0, dotted.length - 1) : QPoint(dotted.length - 1, 0);
+            const QPoint across = dotted.vertical ? QPoint(1, 0) : QPoint(0, 1);
+            for (int i = 0; i < line; ++i)
+                painter.drawLine(dotted.from + i * across, dotted.from + i * across + last);
+        }
     }
-    for (const double value : layout.verticalLabels) {
-        const int y = layout.vertical.pixel(value);
-        if (y > plot.top() && y < plot.bottom())
-            painter.drawLine(plot.left() + 1, y, plot.right() - 1, y);
-    }
 
-    painter.fillRect(plot.left() - 1, plot.top(), AxisLineWidth, plot.height(), AxisColour);
-    painter.fillRect(plot.left() - 1, plot.bottom(), plot.width() + 1, AxisLineWidth, AxisColour);
+    const int axisWidth = AxisLineWidth * line;
+    painter.fillRect(frame.left() - line, frame.top(), axisWidth, frame.height(), AxisColour);
+    painter.fillRect(frame.left() - line, bottom, frame.width() + line, axisWidth, AxisColour);
 
     const auto ticks = [&](const std::vector<double>& labels, double step, const AxisScale& axis) {
-        const auto tick = [&](double value, int length) {
+        const auto tick = [&](double value, int logicalLength) {
             const int at = axis.pixel(value);
+            const int length = chart.pixels.at(logicalLength);
             if (axis.vertical)
-                painter.fillRect(plot.left() - (AxisLineWidth - 1) - length, at, length, 1, TickColour);
+                painter.fillRect(frame.left() - (AxisLineWidth - 1) * line - length, at, length, line, TickColour);
             else
-                painter.fillRect(at, plot.bottom() + AxisLineWidth, 1, length, TickColour);
+                painter.fillRect(at, bottom + axisWidth, line, length, TickColour);
         };
         for (std::size_t i = 0; i < labels.size(); ++i) {
             tick(labels[i], TickLength);
@@ -276,9 +437,14 @@ void PopulationChart::drawChrome(QPainter& painter, const ChartLayout& layout) c
                 tick(labels[i] + step * minor / (MinorTicksBetweenLabels + 1), MinorTickLength);
         }
     };
-    ticks(layout.horizontalLabels, layout.horizontalStep, layout.horizontal);
-    ticks(layout.verticalLabels, layout.verticalStep, layout.vertical);
+    ticks(chart.layout.horizontalLabels, chart.layout.horizontalStep, chart.horizontal);
+    ticks(chart.layout.verticalLabels, chart.layout.verticalStep, chart.vertical);
+}
 
+void PopulationChart::drawLabels(QPainter& painter, const ChartLayout& layout) const
+{
+    using namespace ChartMetrics;
+    const QRect& plot = layout.plot;
     painter.setFont(m_labelFont);
     painter.setPen(AxisColour);
     const QLocale locale = this->locale();
@@ -300,41 +466,58 @@ void PopulationChart::drawChrome(QPainter& painter, const ChartLayout& layout) c
     }
 }
 
-void PopulationChart::drawPointsPlain(QPainter& painter, const ChartLayout& layout) const
+void PopulationChart::drawPointsPlain(QPainter& painter, const DeviceChart& chart) const
 {
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(outlinePen());
+    painter.setPen(QPen(OutlineColour, chart.line));
     if (m_clipPoints)
-        painter.setClipRect(layout.plot);
+        painter.setClipRect(chart.frame);
     for (const Member& member : m_members) {
+        const QSize half = chart.circleHalf(member.style);
         for (int i = 0; i < member.series->count(); ++i) {
-            const QPoint centre(layout.horizontal.pixel(member.series->x(i)),
-                                layout.vertical.pixel(member.series->y(i)));
             painter.setBrush(fillColour(member, i));
-            painter.drawEllipse(circleBounds(centre, member.style));
+            painter.drawEllipse(circleBounds(chart.centre(*member.series, i), half));
         }
     }
 }
 
-void PopulationChart::stampPoints(QImage& image, const ChartLayout& layout) const
+void PopulationChart::stampPoints(const PixelTarget& target, const DeviceChart& chart) const
 {
-    const QRect clip = m_clipPoints ? layout.plot.intersected(image.rect()) : image.rect();
+    const QRect reach = (m_clipPoints ? chart.frame : chart.area).translated(target.origin);
+    uchar* bits = target.image->bits();
+    const qsizetype stride = target.image->bytesPerLine();
     std::vector<CircleSprite> sprites;
-    for (const Member& member : m_members) {
-        const CircleSprite* sprite = nullptr;
-        for (int i = 0; i < member.series->count(); ++i) {
-            const QRgb fill = fillColour(member, i).rgb();
-            if (!sprite || !sprite->draws(fill, member.style)) {
-                auto found = std::find_if(sprites.begin(), sprites.end(), [&](const CircleSprite& s) {
-                    return s.draws(fill, member.style);
-                });
-                if (found == sprites.end())
-                    found = sprites.emplace(sprites.end(), fill, member.style);
-                sprite = &*found;
+    for (const QRect& allowed : target.clip) {
+        const QRect clip = reach.intersected(allowed);
+        if (clip.isEmpty())
+            continue;
+        for (const Member& member : m_members) {
+            const QSize half = chart.circleHalf(member.style);
+            const CircleSprite* sprite = nullptr;
+            std::uint32_t stored = 0;
+            QPoint stamped;
+            for (int i = 0; i < member.series->count(); ++i) {
+                // Points of one stored colour share their fill; the same circle
+                // again on the same pixel changes nothing.
+                if (sprite && member.series->colour(i) == stored) {
+                    const QPoint centre = chart.centre(*member.series, i) + target.origin;
+                    if (centre != stamped)
+                        sprite->stamp(bits, stride, centre, clip);
+                    stamped = centre;
+                    continue;
+                }
+                stored = member.series->colour(i);
+                const QRgb fill = fillColour(member, i).rgb();
+                if (!sprite || !sprite->draws(fill, half)) {
+                    auto found = std::find_if(sprites.begin(), sprites.end(),
+                                              [&](const CircleSprite& s) { return s.draws(fill, half); });
+                    if (found == sprites.end())
+                        found = sprites.emplace(sprites.end(), fill, half, chart.line);
+                    sprite = &*found;
+                }
+                stamped = chart.centre(*member.series, i) + target.origin;
+                sprite->stamp(bits, stride, stamped, clip);
             }
-            sprite->stamp(image, QPoint(layout.horizontal.pixel(member.series->x(i)),
-                                        layout.vertical.pixel(member.series->y(i))),
-                          clip);
         }
     }
 }

@@ -34,9 +34,10 @@ public:
     enum Bevel { NoBevel, Lowered, Raised };
     Q_ENUM(Bevel)
 
-    // The plain way draws every circle with QPainter; sprites stamp a circle
-    // drawn once per colour, with the same pixels.
-    enum class PointDrawing { Plain, Sprites };
+    // The plain way draws everything through QPainter. The direct way writes
+    // the grid's dots and stamps circles drawn once per colour straight into
+    // the device's pixels where it can reach them, with the same pixels.
+    enum class Drawing { Plain, Direct };
 
     explicit PopulationChart(QWidget* parent = nullptr);
 
@@ -55,8 +56,9 @@ public:
 
     // The axes for the current points at the current size.
     ChartLayout currentLayout() const;
-    // The whole picture at the widget's size; `image` is reused when its size fits.
-    void render(QImage& image, PointDrawing drawing) const;
+    // The whole picture at the widget's size times `ratio` device pixels per
+    // logical one; `image` is reused when its size fits.
+    void render(QImage& image, Drawing drawing, qreal ratio = 1) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -66,13 +68,17 @@ private:
         const PointSeries* series;
         PointSeriesStyle style;
     };
+    struct DeviceChart;
+    struct PixelTarget;
 
     void scheduleRepaint();
     void dropSeries(const PointSeries* series);
     QColor fillColour(const Member& member, int index) const;
-    void drawChrome(QPainter& painter, const ChartLayout& layout) const;
-    void drawPointsPlain(QPainter& painter, const ChartLayout& layout) const;
-    void stampPoints(QImage& image, const ChartLayout& layout) const;
+    void paint(QPainter& painter, Drawing drawing) const;
+    void drawChrome(QPainter& painter, const DeviceChart& chart, const PixelTarget* target) const;
+    void drawLabels(QPainter& painter, const ChartLayout& layout) const;
+    void drawPointsPlain(QPainter& painter, const DeviceChart& chart) const;
+    void stampPoints(const PixelTarget& target, const DeviceChart& chart) const;
 
     std::vector<Member> m_members;
     Bevel m_bevelOuter = Raised;
@@ -80,6 +86,5 @@ private:
     bool m_leftAxisAutomaticMinimum = true;
     double m_leftAxisMinimum = 0;
     QFont m_labelFont;
-    QImage m_buffer;
     bool m_repaintPending = false;
 };

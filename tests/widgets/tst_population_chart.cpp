@@ -7,6 +7,7 @@
 #include "ui/form1.h"
 #include "ui/population_chart.h"
 
+#include <QBackingStore>
 #include <QFont>
 #include <QTest>
 
@@ -56,6 +57,16 @@ struct Chart {
     {
         HalfNoise noise;
         RunModel(params, carps, crucians, noise);
+    }
+
+    // On the screen, its first paint done.
+    bool showPainted()
+    {
+        chart.show();
+        if (!QTest::qWaitForWindowExposed(&chart))
+            return false;
+        QCoreApplication::processEvents();
+        return true;
     }
 
     QImage picture() { return chart.grab().toImage().convertToFormat(QImage::Format_RGB32); }
@@ -134,6 +145,7 @@ private slots:
     void secondRunReplacesFirst();
     void oneRepaintPerRun();
     void mainWindowChart();
+    void repaintKeepsToItsRegion();
     void seriesAndChartEndInEitherOrder_data();
     void seriesAndChartEndInEitherOrder();
     void seriesEndedFirstIsDropped();
@@ -273,9 +285,7 @@ void TestPopulationChart::secondRunReplacesFirst()
 void TestPopulationChart::oneRepaintPerRun()
 {
     Chart subject;
-    subject.chart.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&subject.chart));
-    QCoreApplication::processEvents();
+    QVERIFY(subject.showPainted());
     PaintCounter counter;
     subject.chart.installEventFilter(&counter);
 
@@ -304,6 +314,30 @@ void TestPopulationChart::mainWindowChart()
     Chart expected;
     expected.run(runOf(100));
     QCOMPARE(chart->grab().toImage().convertToFormat(QImage::Format_RGB32), expected.picture());
+}
+
+void TestPopulationChart::repaintKeepsToItsRegion()
+{
+    Chart subject;
+    QVERIFY(subject.showPainted());
+    QImage before;
+    subject.chart.render(before, PopulationChart::Drawing::Plain);
+    // The run schedules no repaint of the whole.
+    subject.carps.setChangeListener({});
+    subject.crucians.setChangeListener({});
+    subject.run(runOf(100));
+    QImage after;
+    subject.chart.render(after, PopulationChart::Drawing::Plain);
+
+    // The left half only.
+    const QRect left(0, 0, subject.chart.width() / 2, subject.chart.height());
+    subject.chart.repaint(left);
+    auto* store = dynamic_cast<QImage*>(subject.chart.backingStore()->paintDevice());
+    QVERIFY(store);
+    const QImage shown = store->convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.copy(left), after.copy(left));
+    const QRect right(left.topRight() + QPoint(1, 0), subject.chart.rect().bottomRight());
+    QCOMPARE(shown.copy(right), before.copy(right));
 }
 
 void TestPopulationChart::seriesAndChartEndInEitherOrder_data()
@@ -379,13 +413,20 @@ void TestPopulationChart::spritesMatchPlainCircles_data()
     QTest::addColumn<bool>("clip");
     QTest::addColumn<bool>("ownColours");
     QTest::addColumn<bool>("offImage");
+    QTest::addColumn<qreal>("ratio");
 
-    QTest::newRow("the longest run maximised") << QSize(1920, 940) << 10000 << false << false << false;
-    QTest::newRow("a default run at the designed size") << QSize(632, 271) << 100 << false << false << false;
-    QTest::newRow("points past the chart's edges") << QSize(300, 200) << 30 << false << false << true;
-    QTest::newRow("points clipped to the plot area") << QSize(300, 200) << 30 << true << false << true;
-    QTest::newRow("points with colours of their own") << QSize(632, 271) << 60 << false << true << false;
-    QTest::newRow("a chart too small for its margins") << QSize(14, 10) << 10 << false << false << false;
+    QTest::newRow("the longest run maximised") << QSize(1920, 940) << 10000 << false << false << false << 1.0;
+    QTest::newRow("a default run at the designed size") << QSize(632, 271) << 100 << false << false << false << 1.0;
+    QTest::newRow("points past the chart's edges") << QSize(300, 200) << 30 << false << false << true << 1.0;
+    QTest::newRow("points clipped to the plot area") << QSize(300, 200) << 30 << true << false << true << 1.0;
+    QTest::newRow("points with colours of their own") << QSize(632, 271) << 60 << false << true << false << 1.0;
+    QTest::newRow("a chart too small for its margins") << QSize(14, 10) << 10 << false << false << false << 1.0;
+    for (const qreal ratio : {1.25, 1.5, 2.0}) {
+        QTest::addRow("a default run at %g device pixels a pixel", ratio)
+            << QSize(632, 271) << 100 << false << false << true << ratio;
+        QTest::addRow("clipped points at %g device pixels a pixel", ratio)
+            << QSize(300, 200) << 30 << true << false << true << ratio;
+    }
 }
 
 void TestPopulationChart::spritesMatchPlainCircles()
@@ -396,6 +437,7 @@ void TestPopulationChart::spritesMatchPlainCircles()
     QFETCH(bool, ownColours);
     PointSeries ownColoured;
     QFETCH(bool, clip);
+    QFETCH(qreal, ratio);
     Chart subject(size);
     subject.chart.setClipPoints(clip);
     subject.run(runOf(duration));
@@ -411,9 +453,9 @@ void TestPopulationChart::spritesMatchPlainCircles()
     }
 
     QImage plain, sprites;
-    subject.chart.render(plain, PopulationChart::PointDrawing::Plain);
-    subject.chart.render(sprites, PopulationChart::PointDrawing::Sprites);
-    QCOMPARE(sprites.size(), size);
+    subject.chart.render(plain, PopulationChart::Drawing::Plain, ratio);
+    subject.chart.render(sprites, PopulationChart::Drawing::Direct, ratio);
+    QCOMPARE(sprites.size(), size * ratio);
     QCOMPARE(sprites, plain);
 }
 
