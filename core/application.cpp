@@ -1,5 +1,7 @@
 #include "core/application.h"
 
+#include "core/disabled_window.h"
+
 #include <QFileInfo>
 #include <QFont>
 #include <QIcon>
@@ -59,8 +61,8 @@ void Application::refuseActivation(QWidget* window)
 {
     // The window manager may focus a disabled window on a click on its frame;
     // like a disabled window elsewhere, it passes the activation on.
-    if (window->isWindow() && !window->isEnabled() && m_mainForm && m_mainForm != window
-        && m_mainForm->isVisible() && m_mainForm->isEnabled())
+    if (window->isWindow() && !isWindowEnabled(window) && m_mainForm && m_mainForm != window
+        && m_mainForm->isVisible() && isWindowEnabled(m_mainForm))
         m_mainForm->activateWindow();
 }
 

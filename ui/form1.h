@@ -17,6 +17,8 @@ class TForm1;
 
 class TForm1 : public QWidget {
     Q_OBJECT
+    // The description sets it false: Qt's own property would grey every control.
+    Q_PROPERTY(bool enabled READ isEnabled WRITE setEnabled)
 
 public:
     explicit TForm1(QWidget* parent = nullptr);
@@ -40,6 +42,12 @@ public:
 
     void Button1Click();
 
+    // The form's Enabled, hiding QWidget's: while false the controls keep
+    // their look but the window takes no input, and the window manager may
+    // not move, size or maximise it.
+    void setEnabled(bool enabled);
+    bool isEnabled() const;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -47,6 +55,7 @@ protected:
 
 private:
     void FormCloseQuery(bool& canClose);
+    void placeFirstFocus();
 
     std::unique_ptr<Ui::TForm1> m_ui;
     bool m_firstFocusPlaced = false;

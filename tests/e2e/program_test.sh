@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # Drives the real program under a window manager (run it inside
 # scripts/e2e-session): the splash comes up centred, on top and active over
-# the maximised, disabled main window; each way of ending gives exit code 0;
-# once the splash is gone, "Пуск" fills the chart.
-#   program_test.sh <zaverida> dismiss|splash-close|run
+# the maximised, disabled main window, which the window manager may not move,
+# size or maximise; each way of ending gives exit code 0; once the splash is
+# gone, the main window is maximised and active and "Пуск" fills the chart.
+#   program_test.sh <zaverida> dismiss|splash-close|minimised|run
 set -uo pipefail
 
 app=$1
 scenario=$2
 pid=
-log=$(mktemp)
+work=$(mktemp -d)
+log=$work/log
 cleanup() {
     [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    rm -f "$log"
+    rm -rf "$work"
 }
 trap cleanup EXIT
 
@@ -48,6 +50,23 @@ geometryOf() { # <window>: "x y width height" of the window's inside, on the scr
 stackIndex() { # <window>: its place in the window manager's stacking order, bottom first
     xprop -root _NET_CLIENT_LIST_STACKING | tr -d ',' | tr ' ' '\n' | grep '^0x' \
         | awk -v id="$(printf '0x%x' "$1")" '$0 == id {print NR}'
+}
+frameExtents() { # <window>: "left right top bottom" of the window manager's frame
+    xprop -id "$1" _NET_FRAME_EXTENTS | tr -d ',' | awk '{print $3, $4, $5, $6}'
+}
+fillsWorkArea() { # <window>: its frame covers the work area, the whole screen here
+    local x y w h left right top bottom
+    read -r x y w h <<<"$(geometryOf "$1")"
+    read -r left right top bottom <<<"$(frameExtents "$1")"
+    [ $((x - left)) -le 0 ] && [ $((y - top)) -le 0 ] \
+        && [ $((x + w + right)) -ge "$width" ] && [ $((y + h + bottom)) -ge "$height" ]
+}
+isMaximised() { xprop -id "$1" _NET_WM_STATE | grep -q 'MAXIMIZED_HORZ.*MAXIMIZED_VERT\|MAXIMIZED_VERT.*MAXIMIZED_HORZ'; }
+allowedActions() { # <window>: the window manager's actions for it, one a line, without prefix
+    xprop -id "$1" _NET_WM_ALLOWED_ACTIONS | sed 's/^[^=]*= //' | tr -d ' ' | tr ',' '\n' | sed 's/^_NET_WM_ACTION_//'
+}
+panelPicture() { # <window> <file>: the labels at the panel's left, clear of the splash and of SE1
+    import -window "$1" -depth 8 -crop 205x125+0+0 +repage "$2" 2>/dev/null
 }
 running() { kill -0 "$pid" 2>/dev/null; }
 exited() { ! running; }
@@ -85,17 +104,34 @@ read -r sx sy sw sh <<<"$(geometryOf "$splash")"
 read -r width height <<<"$(xdpyinfo 2>/dev/null | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')"
 [ "$sw $sh" = "500 375" ] || fail "splash size $sw x $sh"
 [ "$sx $sy" = "$(((width - 500) / 2)) $(((height - 375) / 2))" ] || fail "splash at $sx,$sy, not centred"
-xprop -id "$main" _NET_WM_STATE | grep -q MAXIMIZED_HORZ || fail "main window not maximised"
-xprop -id "$main" _NET_WM_STATE | grep -q MAXIMIZED_VERT || fail "main window not maximised"
+# openbox takes the maximised state from a window that may not be resized,
+# so the disabled window keeps only the maximised bounds; it gets the state
+# back with the functions.
+waitFor fillsWorkArea "$main" || fail "the disabled main window does not fill the screen"
+disabledActions=$(allowedActions "$main")
+for action in MOVE RESIZE MAXIMIZE_HORZ MAXIMIZE_VERT; do
+    grep -qx "$action" <<<"$disabledActions" && fail "the disabled main window allows $action"
+done
 waitFor activeIs "$splash" || fail "the splash is not the active window"
 [ "$(stackIndex "$splash")" -gt "$(stackIndex "$main")" ] || fail "the splash is not above the main window"
 
 case $scenario in
 dismiss)
+    panelPicture "$main" "$work/disabled.png"
     clickAt $((sx + 250)) $((sy + 20)) 1 # on the title, which lies under the click area
     waitFor isUnmapped "$splash" || fail "a left click left the splash up"
     waitFor activeIs "$main" || fail "the main window is not active after the click"
     running || fail "the program ended on the click"
+    waitFor isMaximised "$main" || fail "the enabled main window is not maximised"
+    fillsWorkArea "$main" || fail "the enabled main window does not fill the screen"
+    enabledActions=$(allowedActions "$main")
+    for action in MOVE RESIZE MINIMIZE MAXIMIZE_HORZ MAXIMIZE_VERT CLOSE; do
+        grep -qx "$action" <<<"$enabledActions" || fail "the enabled main window does not allow $action"
+    done
+    # Drawn as usual while disabled: the labels look the same once enabled.
+    panelPicture "$main" "$work/enabled.png"
+    differing=$(compare -metric AE "$work/disabled.png" "$work/enabled.png" null: 2>&1)
+    [ "$differing" = 0 ] || fail "$differing pixels of the labels changed when the window was enabled"
 
     # Restored from maximised, the frame's corner is at the designed place and
     # the inside has the designed client size.
@@ -129,6 +165,20 @@ splash-close)
 
     waitFor activeIs "$splash" || fail "the splash lost the activation to the main window"
     pressKey alt+F4
+    expectExit 0
+    ;;
+minimised)
+    # openbox minimises even a window without that function; the click on
+    # the splash must not leave the program without a visible window.
+    xdotool windowminimize "$main"
+    waitFor isUnmapped "$main" || fail "openbox did not minimise the disabled main window"
+    clickAt $((sx + 250)) $((sy + 200)) 1
+    waitFor isUnmapped "$splash" || fail "a left click left the splash up"
+    waitFor isMapped "$main" || fail "the main window stayed minimised"
+    waitFor activeIs "$main" || fail "the main window is not active after the click"
+    waitFor isMaximised "$main" || fail "the main window is not maximised after the click"
+    fillsWorkArea "$main" || fail "the main window does not fill the screen after the click"
+    clickCloseBox "$main"
     expectExit 0
     ;;
 run)
