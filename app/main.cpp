@@ -3,6 +3,7 @@
 
 int main(int argc, char* argv[])
 {
+    choosePlatform();
     Application app(argc, argv);
     return runProgram(app);
 }

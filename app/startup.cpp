@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QScreen>
+#include <QWindow>
 
 #include <cxxabi.h>
 
@@ -39,6 +40,17 @@ QString currentExceptionMessage()
     }
 }
 
+// Wayland has no stay-on-top layer: there the splash stays in front of the
+// main window as its transient child, shown again to take that place.
+void keepSplashInFront()
+{
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return;
+    Form2->hide();
+    Form2->windowHandle()->setTransientParent(Form1->windowHandle());
+    Form2->show();
+}
+
 } // namespace
 
 QPoint centredPosition(const QRect& screen, const QSize& window)
@@ -63,6 +75,7 @@ void startUp(Application& app)
     // restoring it returns there.
     Form1->winId();
     Form1->showMaximized();
+    keepSplashInFront();
 }
 
 void shutDown()

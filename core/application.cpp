@@ -5,7 +5,19 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QScopeGuard>
+#include <QTranslator>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
 
 QString applicationTitle(const QString& executablePath)
 {
@@ -31,6 +43,52 @@ void useDesignFonts()
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
 }
 
+QByteArray preferredPlatform(const QByteArray& chosen, const QByteArray& display,
+                             bool (*hasStayOnTopLayer)(const QByteArray& display))
+{
+    if (!chosen.isEmpty() || display.isEmpty() || !hasStayOnTopLayer(display))
+        return {};
+    return QByteArrayLiteral("xcb");
+}
+
+bool x11HasStayOnTopLayer(const QByteArray& display)
+{
+    xcb_connection_t* connection = xcb_connect(display.constData(), nullptr);
+    const auto disconnect = qScopeGuard([connection] { xcb_disconnect(connection); });
+    if (xcb_connection_has_error(connection))
+        return false;
+    const auto atom = [connection](std::string_view name) {
+        const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+            xcb_intern_atom_reply(
+                connection, xcb_intern_atom(connection, true, static_cast<std::uint16_t>(name.size()), name.data()),
+                nullptr),
+            &std::free);
+        return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    };
+    const xcb_atom_t supported = atom("_NET_SUPPORTED");
+    const xcb_atom_t above = atom("_NET_WM_STATE_ABOVE");
+    if (supported == XCB_ATOM_NONE || above == XCB_ATOM_NONE)
+        return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(
+            connection, xcb_get_property(connection, false, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr),
+        &std::free);
+    if (!reply || reply->format != 32)
+        return false;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    return std::find(atoms, atoms + count, above) != atoms + count;
+}
+
+void choosePlatform()
+{
+    const QByteArray platform =
+        preferredPlatform(qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"), &x11HasStayOnTopLayer);
+    if (!platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platform);
+}
+
 static void initResources()
 {
     Q_INIT_RESOURCE(zaverida);
@@ -40,10 +98,21 @@ Application::Application(int& argc, char** argv)
     : QApplication(argc, argv), m_title(applicationTitle(applicationFilePath()))
 {
     initResources();
+    loadQtTranslations();
     useDesignFonts();
     setWindowIcon(QIcon(QStringLiteral(":/MAINICON.xpm")));
     // Only the main form's close and the main window's close query end the program.
     setQuitOnLastWindowClosed(false);
+}
+
+void Application::loadQtTranslations()
+{
+    auto* translator = new QTranslator(this);
+    if (translator->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(translator);
+    else
+        delete translator;
 }
 
 void Application::handleException(const std::exception& error)
