@@ -3,8 +3,10 @@
 # scripts/e2e-session): the splash comes up centred, on top and active over
 # the maximised, disabled main window, which the window manager may not move,
 # size or maximise; each way of ending gives exit code 0; once the splash is
-# gone, the main window is maximised and active and "Пуск" fills the chart.
-#   program_test.sh <zaverida> dismiss|splash-close|minimised|run
+# gone, the main window is maximised and active and "Пуск" fills the chart;
+# under a Russian system Qt's own text menu reads Russian (menu-language runs
+# inside dbus-run-session).
+#   program_test.sh <zaverida> dismiss|splash-close|minimised|menu-language|run
 set -uo pipefail
 
 app=$1
@@ -94,6 +96,23 @@ chartPixels() { # <window> <colour>: how many pixels of that colour lie below th
         | awk -v colour="#$2" '{for (i = 2; i <= NF; ++i) if (toupper($i) == colour) n = $1 + 0} END {print n + 0}'
 }
 
+# A Russian system: the locale made in a private folder where the system has
+# none (localedef needs no root for that), and the accessibility bus up before
+# the program starts, so that the program's menus can be read through it.
+russianSystem() {
+    if ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf-\?8'; then
+        mkdir -p "$work/locales"
+        localedef -i ru_RU -f UTF-8 "$work/locales/ru_RU.UTF-8" 2>/dev/null \
+            || fail "cannot make the ru_RU.UTF-8 locale (package locales)"
+        export LOCPATH=$work/locales
+    fi
+    export LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+    unset LANGUAGE
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null \
+        || fail "no accessibility bus (run inside dbus-run-session)"
+}
+[ "$scenario" = menu-language ] && russianSystem
+
 "$app" >"$log" 2>&1 &
 pid=$!
 
@@ -178,6 +197,27 @@ minimised)
     waitFor activeIs "$main" || fail "the main window is not active after the click"
     waitFor isMaximised "$main" || fail "the main window is not maximised after the click"
     fillsWorkArea "$main" || fail "the main window does not fill the screen after the click"
+    clickCloseBox "$main"
+    expectExit 0
+    ;;
+menu-language)
+    clickAt $((sx + 250)) $((sy + 200)) 1
+    waitFor activeIs "$main" || fail "the main window is not active after the click"
+    read -r mx my mw mh <<<"$(geometryOf "$main")"
+    windows=$(xdotool search --onlyvisible --pid "$pid" . 2>/dev/null | wc -l)
+    # SE1 stands at 212, 4 (49 x 21); its arrows take its right 15 pixels.
+    clickAt $((mx + 212 + 49 - 8)) $((my + 4 + 5)) 3
+    sleep 0.3
+    [ "$(xdotool search --onlyvisible --pid "$pid" . 2>/dev/null | wc -l)" -eq "$windows" ] \
+        || fail "a right click on an arrow opened a window"
+    clickAt $((mx + 212 + 10)) $((my + 4 + 10)) 3
+    waitFor sh -c "[ \$(xdotool search --onlyvisible --pid $pid . 2>/dev/null | wc -l) -gt $windows ]" \
+        || fail "a right click on the text opened no menu"
+    items=$("$(dirname "$0")/menu_items.py")
+    for item in Вырезать Копировать Удалить; do
+        grep -qx "$item" <<<"$items" || fail "no item \"$item\" in the text's menu, which reads: $(tr '\n' ',' <<<"$items")"
+    done
+    pressKey Escape
     clickCloseBox "$main"
     expectExit 0
     ;;
