@@ -54,6 +54,10 @@ exited() { ! running; }
 # The pointer then leaves the places that the checks look at.
 clickAt() { xdotool mousemove $(($1 - 5)) $(($2 - 5)) sleep 0.2 mousemove "$1" "$2" sleep 0.2 click 1 mousemove 1000 740; }
 
+# Mesa's EGL driver, unloaded by the time leaks are counted, leaves a leak
+# that only a full stack shows to be its own.
+[ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS=$ASAN_OPTIONS:fast_unwind_on_malloc=0
+
 case $scenario in
 wayland) env -u DISPLAY -u QT_QPA_PLATFORM "$app" >"$log" 2>&1 & ;;
 xwayland) env -u QT_QPA_PLATFORM DISPLAY="$XWAYLAND_DISPLAY" "$app" >"$log" 2>&1 & ;;
