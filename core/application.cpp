@@ -1,6 +1,7 @@
 #include "core/application.h"
 
 #include "core/disabled_window.h"
+#include "core/x11.h"
 
 #include <QFileInfo>
 #include <QFont>
@@ -11,13 +12,9 @@
 #include <QScopeGuard>
 #include <QTranslator>
 
-#include <xcb/xcb.h>
-
 #include <algorithm>
-#include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <string_view>
 
 QString applicationTitle(const QString& executablePath)
 {
@@ -57,16 +54,8 @@ bool x11HasStayOnTopLayer(const QByteArray& display)
     const auto disconnect = qScopeGuard([connection] { xcb_disconnect(connection); });
     if (xcb_connection_has_error(connection))
         return false;
-    const auto atom = [connection](std::string_view name) {
-        const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-            xcb_intern_atom_reply(
-                connection, xcb_intern_atom(connection, true, static_cast<std::uint16_t>(name.size()), name.data()),
-                nullptr),
-            &std::free);
-        return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    };
-    const xcb_atom_t supported = atom("_NET_SUPPORTED");
-    const xcb_atom_t above = atom("_NET_WM_STATE_ABOVE");
+    const xcb_atom_t supported = x11Atom(connection, "_NET_SUPPORTED", true);
+    const xcb_atom_t above = x11Atom(connection, "_NET_WM_STATE_ABOVE", true);
     if (supported == XCB_ATOM_NONE || above == XCB_ATOM_NONE)
         return false;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;

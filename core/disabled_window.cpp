@@ -1,13 +1,14 @@
 #include "core/disabled_window.h"
 
+#include "core/x11.h"
+
 #include <QCoreApplication>
 #include <QEvent>
-#include <QRect>
 #include <QGuiApplication>
+#include <QRect>
 #include <QWidget>
 #include <QWindow>
 
-#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <array>
@@ -15,7 +16,6 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
-#include <string_view>
 
 namespace {
 
@@ -30,19 +30,9 @@ xcb_connection_t* x11Connection()
     return x11 ? x11->connection() : nullptr;
 }
 
-xcb_atom_t atomNamed(xcb_connection_t* connection, std::string_view name)
-{
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(connection,
-                              xcb_intern_atom(connection, false, static_cast<std::uint16_t>(name.size()), name.data()),
-                              nullptr),
-        &std::free);
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
-
 xcb_atom_t motifHintsAtom(xcb_connection_t* connection)
 {
-    return atomNamed(connection, "_MOTIF_WM_HINTS");
+    return x11Atom(connection, "_MOTIF_WM_HINTS");
 }
 
 // Puts the window's frame at its normal bounds, then asks the window manager
@@ -66,12 +56,12 @@ void maximiseFrom(xcb_connection_t* connection, xcb_window_t window, const QRect
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = window;
-    message.type = atomNamed(connection, "_NET_WM_STATE");
+    message.type = x11Atom(connection, "_NET_WM_STATE");
     constexpr std::uint32_t add = 1;
     constexpr std::uint32_t fromApplication = 1;
     message.data.data32[0] = add;
-    message.data.data32[1] = atomNamed(connection, "_NET_WM_STATE_MAXIMIZED_HORZ");
-    message.data.data32[2] = atomNamed(connection, "_NET_WM_STATE_MAXIMIZED_VERT");
+    message.data.data32[1] = x11Atom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    message.data.data32[2] = x11Atom(connection, "_NET_WM_STATE_MAXIMIZED_VERT");
     message.data.data32[3] = fromApplication;
     xcb_send_event(connection, false, tree->root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,

@@ -11,29 +11,7 @@ set -uo pipefail
 
 app=$1
 scenario=$2
-pid=
-work=$(mktemp -d)
-log=$work/log
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    [ -s "$log" ] && { echo "--- program output:" >&2; cat "$log" >&2; }
-    exit 1
-}
-
-# Polls a condition for up to five seconds.
-waitFor() {
-    for _ in $(seq 50); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    "$@"
-}
+. "$(dirname "$0")/harness.sh"
 
 windowNamed() { # <name>: the program's mapped window with that WM_NAME
     local w
@@ -69,15 +47,6 @@ allowedActions() { # <window>: the window manager's actions for it, one a line, 
 }
 panelPicture() { # <window> <file>: the labels at the panel's left, clear of the splash and of SE1
     import -window "$1" -depth 8 -crop 205x125+0+0 +repage "$2" 2>/dev/null
-}
-running() { kill -0 "$pid" 2>/dev/null; }
-exited() { ! running; }
-expectExit() { # <code>: the program ends by itself with that exit code
-    waitFor exited || fail "the program is still running"
-    wait "$pid"
-    local code=$?
-    pid=
-    [ "$code" -eq "$1" ] || fail "exit code $code, expected $1"
 }
 # xdotool's key and click go through the X server like a user's own input,
 # so the window manager's bindings (Alt+F4) apply.

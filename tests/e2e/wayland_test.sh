@@ -11,28 +11,7 @@ set -uo pipefail
 
 app=$1
 scenario=$2
-pid=
-work=$(mktemp -d)
-log=$work/log
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    [ -s "$log" ] && { echo "--- program output:" >&2; cat "$log" >&2; }
-    exit 1
-}
-
-waitFor() {
-    for _ in $(seq 50); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    "$@"
-}
+. "$(dirname "$0")/harness.sh"
 
 # weston's output is the Xvfb screen from 0,0, which xdotool and import reach.
 colours() { # <w>x<h>+<x>+<y>: how many colours that part of the output shows
@@ -48,8 +27,6 @@ pixelsOf() { # <colour>: how many pixels of the output below the panel have it
         | awk -v colour="#$1" '{for (i = 2; i <= NF; ++i) if (toupper($i) == colour) n = $1 + 0} END {print n + 0}'
 }
 chartShows() { [ "$(pixelsOf "$1")" -gt 100 ]; }
-running() { kill -0 "$pid" 2>/dev/null; }
-exited() { ! running; }
 # weston passes a click on only after the pointer moved within the surface.
 # The pointer then leaves the places that the checks look at.
 clickAt() { xdotool mousemove $(($1 - 5)) $(($2 - 5)) sleep 0.2 mousemove "$1" "$2" sleep 0.2 click 1 mousemove 1000 740; }
@@ -85,9 +62,5 @@ running || fail "the program ended on the run"
 
 # The close box at the right end of the decoration's title bar.
 clickAt 1007 14
-waitFor exited || fail "closing the main window left the program running"
-wait "$pid"
-code=$?
-pid=
-[ "$code" -eq 0 ] || fail "exit code $code, expected 0"
+expectExit 0
 echo "PASS: $scenario"
