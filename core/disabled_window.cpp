@@ -136,10 +136,26 @@ protected:
         if (type == QEvent::Expose && !m_withdrawn && watched == m_window->windowHandle()
             && m_window->windowHandle()->isExposed())
             withdrawWindowManagerFunctions();
+        if (type == QEvent::WindowStateChange && watched == m_window && x11Connection() == nullptr)
+            keepMaximised();
         return isInput(type) && belongsToWindow(watched);
     }
 
 private:
+    // Without X11 nothing can be withdrawn: on Wayland Qt's own title bar
+    // restores and moves the window before any event reaches it. A disabled
+    // window that was maximised is then maximised again.
+    void keepMaximised()
+    {
+        if (m_window->isMaximized()) {
+            m_keptMaximised = true;
+        } else if (m_keptMaximised && !m_window->isMinimized()) {
+            QMetaObject::invokeMethod(
+                this, [this] { m_window->setWindowState(m_window->windowState() | Qt::WindowMaximized); },
+                Qt::QueuedConnection);
+        }
+    }
+
     static bool isInput(QEvent::Type type)
     {
         switch (type) {
@@ -229,6 +245,7 @@ private:
 
     QWidget* m_window;
     bool m_withdrawn = false;
+    bool m_keptMaximised = false;
     // What Qt had written for the native window, if anything, and the
     // window's states and normal bounds when the functions were withdrawn.
     std::optional<MotifHints> m_qtHints;

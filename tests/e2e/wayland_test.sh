@@ -49,6 +49,17 @@ if [ "$scenario" = xwayland ]; then
         || fail "the program chose X11 under a window manager without a stay-on-top layer"
 fi
 
+# The maximise box of Qt's own title bar, left of the close box, leaves the
+# disabled window maximised: the output's top right stays covered.
+pixelAt() { # <x> <y>: the output's colour there, as hex digits
+    import -window root -depth 8 ppm:- 2>/dev/null | convert - -crop "1x1+$1+$2" -format '%[hex:p]' info:-
+}
+windowCovers() { [ "$(pixelAt 1000 80)" != 000000 ]; }
+clickAt 984 14
+sleep 0.5
+waitFor windowCovers || fail "the disabled main window was restored from maximised"
+waitFor splashInFront || fail "the splash left the front"
+
 clickAt 512 384
 waitFor splashGone || fail "a click on the splash left it up"
 

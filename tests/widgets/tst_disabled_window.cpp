@@ -60,6 +60,7 @@ private slots:
     void inputActsOnlyOnceEnabled_data();
     void inputActsOnlyOnceEnabled();
     void noControlTakesTheFocus();
+    void staysMaximisedUntilEnabled();
 };
 
 void TestDisabledWindow::init()
@@ -167,6 +168,18 @@ void TestDisabledWindow::noControlTakesTheFocus()
     Form1->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(Form1));
     QCOMPARE(QApplication::focusWidget(), Form1);
+}
+
+void TestDisabledWindow::staysMaximisedUntilEnabled()
+{
+    // As a title bar drawn by Qt itself does it, with no window manager to ask.
+    Form1->showNormal();
+    QTRY_VERIFY(Form1->isMaximized());
+
+    Form2->Label5Click();
+    Form1->showNormal();
+    QTest::qWait(20);
+    QVERIFY(!Form1->isMaximized());
 }
 
 int main(int argc, char* argv[])
