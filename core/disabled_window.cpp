@@ -101,6 +101,12 @@ public:
     // it lost with them; the block ends with this.
     void release()
     {
+        // Wayland tells a client of no minimise and lets none undo it: a
+        // window minimised by Qt's own title bar shows again mapped anew.
+        if (m_minimisedMeanwhile && x11Connection() == nullptr && !m_window->isMinimized()) {
+            m_window->hide();
+            m_window->show();
+        }
         xcb_connection_t* connection = x11Connection();
         const xcb_window_t window = nativeWindow();
         if (connection == nullptr || window == XCB_WINDOW_NONE || !m_withdrawn)
@@ -138,6 +144,12 @@ protected:
             withdrawWindowManagerFunctions();
         if (type == QEvent::WindowStateChange && watched == m_window && x11Connection() == nullptr)
             keepMaximised();
+        if (type == QEvent::Expose && watched == m_window->windowHandle() && !m_watchingStates) {
+            m_watchingStates = true;
+            connect(m_window->windowHandle(), &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
+                m_minimisedMeanwhile = m_minimisedMeanwhile || state == Qt::WindowMinimized;
+            });
+        }
         return isInput(type) && belongsToWindow(watched);
     }
 
@@ -246,6 +258,8 @@ private:
     QWidget* m_window;
     bool m_withdrawn = false;
     bool m_keptMaximised = false;
+    bool m_watchingStates = false;
+    bool m_minimisedMeanwhile = false;
     // What Qt had written for the native window, if anything, and the
     // window's states and normal bounds when the functions were withdrawn.
     std::optional<MotifHints> m_qtHints;

@@ -3,8 +3,9 @@
 # scripts/weston-session), through screenshots and clicks on weston's output:
 # the splash is in front of the main window at start, a click on it enables
 # the main window, "Пуск" then runs, closing ends with 0.
-#   wayland_test.sh <zaverida> wayland|xwayland
-# wayland: no X server is named. xwayland: DISPLAY names weston's Xwayland,
+#   wayland_test.sh <zaverida> wayland|wayland-minimised|xwayland
+# wayland: no X server is named; wayland-minimised: the same, with the main
+# window minimised before the click. xwayland: DISPLAY names weston's Xwayland,
 # whose window manager has no stay-on-top layer, so the program stays on
 # Wayland there too.
 set -uo pipefail
@@ -36,7 +37,7 @@ clickAt() { xdotool mousemove $(($1 - 5)) $(($2 - 5)) sleep 0.2 mousemove "$1" "
 [ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS=$ASAN_OPTIONS:fast_unwind_on_malloc=0
 
 case $scenario in
-wayland) env -u DISPLAY -u QT_QPA_PLATFORM "$app" >"$log" 2>&1 & ;;
+wayland | wayland-minimised) env -u DISPLAY -u QT_QPA_PLATFORM "$app" >"$log" 2>&1 & ;;
 xwayland) env -u QT_QPA_PLATFORM DISPLAY="$XWAYLAND_DISPLAY" "$app" >"$log" 2>&1 & ;;
 *) fail "unknown scenario $scenario" ;;
 esac
@@ -60,8 +61,15 @@ sleep 0.5
 waitFor windowCovers || fail "the disabled main window was restored from maximised"
 waitFor splashInFront || fail "the splash left the front"
 
+if [ "$scenario" = wayland-minimised ]; then
+    # The minimise box: weston hides the main window, the splash stays.
+    clickAt 960 14
+    waitFor eval '! windowCovers' || fail "weston did not minimise the main window"
+fi
+
 clickAt 512 384
 waitFor splashGone || fail "a click on the splash left it up"
+waitFor windowCovers || fail "no main window after the click on the splash"
 
 # Maximised at 0,0 under Qt's own decoration (a 3-pixel border, a 30-pixel
 # title bar); "Пуск" stands at 548, 76 (81 x 21) of the client area.
