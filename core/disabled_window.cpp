@@ -101,15 +101,18 @@ public:
     // it lost with them; the block ends with this.
     void release()
     {
-        // Wayland tells a client of no minimise and lets none undo it: a
-        // window minimised by Qt's own title bar shows again mapped anew.
-        if (m_minimisedMeanwhile && x11Connection() == nullptr && !m_window->isMinimized()) {
-            m_window->hide();
-            m_window->show();
-        }
         xcb_connection_t* connection = x11Connection();
+        if (connection == nullptr) {
+            // Wayland tells a client of no minimise and lets none undo it: a
+            // window minimised by Qt's own title bar shows again mapped anew.
+            if (m_minimisedMeanwhile && !m_window->isMinimized()) {
+                m_window->hide();
+                m_window->show();
+            }
+            return;
+        }
         const xcb_window_t window = nativeWindow();
-        if (connection == nullptr || window == XCB_WINDOW_NONE || !m_withdrawn)
+        if (window == XCB_WINDOW_NONE || !m_withdrawn)
             return;
         const xcb_atom_t atom = motifHintsAtom(connection);
         if (!m_qtHints)
