@@ -2,6 +2,7 @@
 #include "app/SpUn.h"
 
 #include "core/application.h"
+#include "core/disabled_window.h"
 #include "ui/form1.h"
 
 #include "ui_Form2.h"
@@ -27,7 +28,9 @@ void TForm2::Label5Click()
     // Enabled first: a disabled window cannot take the activation.
     Form1->setEnabled(true);
     Form2->setVisible(false);
-    Form1->activateWindow();
+    // Never leave the program without a window: a window manager may have
+    // minimised the main window although it withdrew that function.
+    bringToFront(Form1);
 }
 
 bool TForm2::eventFilter(QObject* watched, QEvent* event)

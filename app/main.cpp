@@ -5,6 +5,7 @@
 
 int main(int argc, char* argv[])
 {
+    choosePlatform();
     Application app(argc, argv);
     installAccessibility();
     return runProgram(app);

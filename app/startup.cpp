@@ -54,6 +54,17 @@ void showPainted(QWidget* window)
     QCoreApplication::processEvents(flags);
 }
 
+// Wayland has no stay-on-top layer: there the splash stays in front of the
+// main window as its transient child, shown again to take that place.
+void keepSplashInFront()
+{
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return;
+    Form2->hide();
+    Form2->windowHandle()->setTransientParent(Form1->windowHandle());
+    Form2->show();
+}
+
 } // namespace
 
 QPoint centredPosition(const QRect& screen, const QSize& window)
@@ -78,6 +89,7 @@ void startUp(Application& app)
     // restoring it returns there.
     Form1->winId();
     Form1->showMaximized();
+    keepSplashInFront();
 }
 
 void shutDown()

@@ -1,13 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/application.h"
 
+#include "core/disabled_window.h"
+#include "core/x11.h"
+
 #include <QFileInfo>
 #include <QFont>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QScopeGuard>
+#include <QTranslator>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
 
 #include "resources/MAINICON.xpm"
 
@@ -63,6 +74,44 @@ static void condenseFallbackFont(QApplication& app)
     app.setFont(condensed);
 }
 
+QByteArray preferredPlatform(const QByteArray& chosen, const QByteArray& display,
+                             bool (*hasStayOnTopLayer)(const QByteArray& display))
+{
+    if (!chosen.isEmpty() || display.isEmpty() || !hasStayOnTopLayer(display))
+        return {};
+    return QByteArrayLiteral("xcb");
+}
+
+bool x11HasStayOnTopLayer(const QByteArray& display)
+{
+    xcb_connection_t* connection = xcb_connect(display.constData(), nullptr);
+    const auto disconnect = qScopeGuard([connection] { xcb_disconnect(connection); });
+    if (xcb_connection_has_error(connection))
+        return false;
+    const xcb_atom_t supported = x11Atom(connection, "_NET_SUPPORTED", true);
+    const xcb_atom_t above = x11Atom(connection, "_NET_WM_STATE_ABOVE", true);
+    if (supported == XCB_ATOM_NONE || above == XCB_ATOM_NONE)
+        return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(
+            connection, xcb_get_property(connection, false, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr),
+        &std::free);
+    if (!reply || reply->format != 32)
+        return false;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    return std::find(atoms, atoms + count, above) != atoms + count;
+}
+
+void choosePlatform()
+{
+    const QByteArray platform =
+        preferredPlatform(qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"), &x11HasStayOnTopLayer);
+    if (!platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platform);
+}
+
 static void initResources()
 {
     Q_INIT_RESOURCE(zaverida);
@@ -72,6 +121,7 @@ Application::Application(int& argc, char** argv)
     : QApplication(argc, argv), m_title(applicationTitle(applicationFilePath()))
 {
     initResources();
+    loadQtTranslations();
     useDesignFonts();
     condenseFallbackFont(*this);
     // From the array: read as a file, the icon would make Qt load every image
@@ -79,6 +129,16 @@ Application::Application(int& argc, char** argv)
     setWindowIcon(QIcon(QPixmap(MAINICON)));
     // Only the main form's close and the main window's close query end the program.
     setQuitOnLastWindowClosed(false);
+}
+
+void Application::loadQtTranslations()
+{
+    auto* translator = new QTranslator(this);
+    if (translator->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(translator);
+    else
+        delete translator;
 }
 
 void Application::handleException(const std::exception& error)
@@ -96,8 +156,8 @@ void Application::refuseActivation(QWidget* window)
 {
     // The window manager may focus a disabled window on a click on its frame;
     // like a disabled window elsewhere, it passes the activation on.
-    if (window->isWindow() && !window->isEnabled() && m_mainForm && m_mainForm != window
-        && m_mainForm->isVisible() && m_mainForm->isEnabled())
+    if (window->isWindow() && !isWindowEnabled(window) && m_mainForm && m_mainForm != window
+        && m_mainForm->isVisible() && isWindowEnabled(m_mainForm))
         m_mainForm->activateWindow();
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QByteArray>
 #include <QPointer>
 #include <QWidget>
 #include <QString>
@@ -24,6 +25,21 @@ QString withFullStop(const QString& message);
 // The windows name the fonts they were designed with ("MS Sans Serif",
 // "Arial"); maps both to a family with the same metrics.
 void useDesignFonts();
+
+// The platform plugin to ask Qt for, before the application object exists:
+// X11 where the user chose none and the X server named by DISPLAY has a window
+// manager with a stay-on-top layer, so that the window rules hold in a Wayland
+// session through Xwayland too. Empty: Qt's own choice stands (Wayland in a
+// Wayland session).
+QByteArray preferredPlatform(const QByteArray& chosen, const QByteArray& display,
+                             bool (*hasStayOnTopLayer)(const QByteArray& display));
+
+// Whether the X server's window manager announces _NET_WM_STATE_ABOVE;
+// false when the server cannot be reached.
+bool x11HasStayOnTopLayer(const QByteArray& display);
+
+// Sets QT_QPA_PLATFORM to the preferred platform, if any.
+void choosePlatform();
 
 class Application : public QApplication {
     Q_OBJECT
@@ -49,6 +65,9 @@ public:
 
 private:
     void refuseActivation(QWidget* window);
+    // Qt's own texts (a text's menu, the buttons of a box) in the system's
+    // language; the program's own stay Russian.
+    void loadQtTranslations();
 
     QString m_title;
     QPointer<QWidget> m_mainForm;

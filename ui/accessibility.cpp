@@ -1,5 +1,6 @@
 #include "ui/accessibility.h"
 
+#include "core/disabled_window.h"
 #include "model/point_series.h"
 #include "ui/chart_geometry.h"
 #include "ui/form1.h"
@@ -15,6 +16,12 @@
 #include <cmath>
 
 namespace {
+
+// A disabled main window keeps its controls enabled in Qt's sense.
+bool takesInput(const QWidget* widget)
+{
+    return widget->isEnabled() && isWindowEnabled(widget->window());
+}
 
 class SpinEditAccessible final : public QAccessibleWidget,
                                  public QAccessibleValueInterface,
@@ -69,7 +76,7 @@ public:
     }
     void doAction(const QString& action) override
     {
-        if (!edit()->isEnabled())
+        if (!takesInput(edit()))
             return;
         if (action == increaseAction())
             edit()->stepUp();
@@ -92,7 +99,7 @@ public:
     void setCurrentValue(const QVariant& value) override
     {
         const double wanted = value.toDouble();
-        if (!edit()->isEnabled() || edit()->isReadOnly() || !std::isfinite(wanted))
+        if (!takesInput(edit()) || edit()->isReadOnly() || !std::isfinite(wanted))
             return;
         // min before max, as a step takes them.
         const double clamped = std::max(std::min(wanted, double(edit()->maxValue())), double(edit()->minValue()));
@@ -169,7 +176,7 @@ public:
     void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
     void replaceText(int startOffset, int endOffset, const QString& text) override
     {
-        if (!edit()->isEnabled() || edit()->isReadOnly())
+        if (!takesInput(edit()) || edit()->isReadOnly())
             return;
         edit()->setSelection(startOffset, endOffset - startOffset);
         edit()->insert(text);
@@ -206,7 +213,7 @@ public:
             QAccessibleWidget::doAction(action);
             return;
         }
-        if (!button()->isEnabled())
+        if (!takesInput(button()))
             return;
         button()->setFocus(Qt::OtherFocusReason);
         // Later, from the event loop: the caller hears back at once, not after

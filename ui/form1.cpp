@@ -4,6 +4,7 @@
 #include "ui_Form1.h"
 
 #include "core/application.h"
+#include "core/disabled_window.h"
 #include "model/parameter_set.h"
 #include "model/run_model.h"
 #include "ui/accessibility.h"
@@ -54,18 +55,33 @@ void TForm1::tellRunOutcome(RunEnd end)
     announceRun(*m_ui->Chart1, *m_ui->Button1, describeRun(Series1, Series2, end));
 }
 
+void TForm1::setEnabled(bool enabled)
+{
+    setWindowEnabled(this, enabled);
+    placeFirstFocus();
+}
+
+bool TForm1::isEnabled() const
+{
+    return isWindowEnabled(this);
+}
+
 void TForm1::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange)
+        placeFirstFocus();
+    QWidget::changeEvent(event);
+}
+
+void TForm1::placeFirstFocus()
 {
     // The first time the window can take input, the focus starts in SE1 ready
     // to be overtyped. The window may first become active while still disabled.
-    const auto type = event->type();
-    if (!m_firstFocusPlaced && (type == QEvent::ActivationChange || type == QEvent::EnabledChange)
-        && isActiveWindow() && isEnabled()) {
-        m_firstFocusPlaced = true;
-        m_ui->SE1->setFocus(Qt::ActiveWindowFocusReason);
-        m_ui->SE1->selectAll();
-    }
-    QWidget::changeEvent(event);
+    if (m_firstFocusPlaced || !isActiveWindow() || !isEnabled())
+        return;
+    m_firstFocusPlaced = true;
+    m_ui->SE1->setFocus(Qt::ActiveWindowFocusReason);
+    m_ui->SE1->selectAll();
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
@@ -83,11 +99,6 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    // A disabled window takes no input, its close box and Alt+F4 included.
-    if (!isEnabled()) {
-        event->ignore();
-        return;
-    }
     bool canClose = true;
     guardHandler([this, &canClose] { FormCloseQuery(canClose); });
     event->setAccepted(canClose);

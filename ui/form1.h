@@ -19,6 +19,8 @@ class TForm1;
 
 class TForm1 : public QWidget {
     Q_OBJECT
+    // The description sets it false: Qt's own property would grey every control.
+    Q_PROPERTY(bool enabled READ isEnabled WRITE setEnabled)
 
 public:
     explicit TForm1(QWidget* parent = nullptr);
@@ -42,6 +44,12 @@ public:
 
     void Button1Click();
 
+    // The form's Enabled, hiding QWidget's: while false the controls keep
+    // their look but the window takes no input, and the window manager may
+    // not move, size or maximise it.
+    void setEnabled(bool enabled);
+    bool isEnabled() const;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -50,6 +58,7 @@ protected:
 private:
     void FormCloseQuery(bool& canClose);
     void tellRunOutcome(RunEnd end);
+    void placeFirstFocus();
 
     std::unique_ptr<Ui::TForm1> m_ui;
     bool m_firstFocusPlaced = false;

@@ -248,6 +248,16 @@ void SpinEdit::mouseReleaseEvent(QMouseEvent* event)
         step(arrow);
 }
 
+void SpinEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The text's menu; the arrow buttons have none.
+    if (event->reason() == QContextMenuEvent::Mouse && arrowAt(event->pos()) != Arrow::None) {
+        event->accept();
+        return;
+    }
+    QLineEdit::contextMenuEvent(event);
+}
+
 void SpinEdit::pressArrow(Arrow arrow)
 {
     m_pressedArrow = arrow;

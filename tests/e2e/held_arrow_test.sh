@@ -7,7 +7,9 @@
 #   held_arrow_test.sh <zaverida> right-button|menu-key
 set -uo pipefail
 
-source "$(dirname "$0")/program_session.sh"
+app=$1
+scenario=$2
+. "$(dirname "$0")/harness.sh"
 
 popupShown() { # a popup of the program (mapped past the window manager) is up
     local w

@@ -2,12 +2,17 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Drives the real program under a window manager (run it inside
 # scripts/e2e-session): the splash comes up centred, on top and active over
-# the maximised, disabled main window; each way of ending gives exit code 0;
-# once the splash is gone, "Пуск" fills the chart.
-#   program_test.sh <zaverida> dismiss|splash-close|run
+# the maximised, disabled main window, which the window manager may not move,
+# size or maximise; each way of ending gives exit code 0; once the splash is
+# gone, the main window is maximised and active and "Пуск" fills the chart;
+# under a Russian system Qt's own text menu reads Russian (menu-language runs
+# inside dbus-run-session).
+#   program_test.sh <zaverida> dismiss|splash-close|minimised|menu-language|run
 set -uo pipefail
 
-source "$(dirname "$0")/program_session.sh"
+app=$1
+scenario=$2
+. "$(dirname "$0")/harness.sh"
 
 isMapped() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 isUnmapped() { ! isMapped "$1"; }
@@ -15,14 +20,22 @@ stackIndex() { # <window>: its place in the window manager's stacking order, bot
     xprop -root _NET_CLIENT_LIST_STACKING | tr -d ',' | tr ' ' '\n' | grep '^0x' \
         | awk -v id="$(printf '0x%x' "$1")" '$0 == id {print NR}'
 }
-running() { kill -0 "$pid" 2>/dev/null; }
-exited() { ! running; }
-expectExit() { # <code>: the program ends by itself with that exit code
-    waitFor exited || fail "the program is still running"
-    wait "$pid"
-    local code=$?
-    pid=
-    [ "$code" -eq "$1" ] || fail "exit code $code, expected $1"
+frameExtents() { # <window>: "left right top bottom" of the window manager's frame
+    xprop -id "$1" _NET_FRAME_EXTENTS | tr -d ',' | awk '{print $3, $4, $5, $6}'
+}
+fillsWorkArea() { # <window>: its frame covers the work area, the whole screen here
+    local x y w h left right top bottom
+    read -r x y w h <<<"$(geometryOf "$1")"
+    read -r left right top bottom <<<"$(frameExtents "$1")"
+    [ $((x - left)) -le 0 ] && [ $((y - top)) -le 0 ] \
+        && [ $((x + w + right)) -ge "$width" ] && [ $((y + h + bottom)) -ge "$height" ]
+}
+isMaximised() { xprop -id "$1" _NET_WM_STATE | grep -q 'MAXIMIZED_HORZ.*MAXIMIZED_VERT\|MAXIMIZED_VERT.*MAXIMIZED_HORZ'; }
+allowedActions() { # <window>: the window manager's actions for it, one a line, without prefix
+    xprop -id "$1" _NET_WM_ALLOWED_ACTIONS | sed 's/^[^=]*= //' | tr -d ' ' | tr ',' '\n' | sed 's/^_NET_WM_ACTION_//'
+}
+panelPicture() { # <window> <file>: the labels at the panel's left, clear of the splash and of SE1
+    import -window "$1" -depth 8 -crop 205x125+0+0 +repage "$2" 2>/dev/null
 }
 # xdotool's key and click go through the X server like a user's own input,
 # so the window manager's bindings (Alt+F4) apply.
@@ -41,6 +54,28 @@ chartPixels() { # <window> <colour>: how many pixels of that colour lie below th
         | awk -v colour="#$2" '{for (i = 2; i <= NF; ++i) if (toupper($i) == colour) n = $1 + 0} END {print n + 0}'
 }
 
+# A Russian system: the locale made in a private folder where the system has
+# none (localedef needs no root for that), and the accessibility bus up before
+# the program starts, so that the program's menus can be read through it.
+russianSystem() {
+    if ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf-\?8'; then
+        mkdir -p "$work/locales"
+        localedef -i ru_RU -f UTF-8 "$work/locales/ru_RU.UTF-8" 2>/dev/null \
+            || fail "cannot make the ru_RU.UTF-8 locale (package locales)"
+        export LOCPATH=$work/locales
+    fi
+    export LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+    unset LANGUAGE
+    # The accessibility bus puts its socket there; the default under the home
+    # folder would be shared by parallel runs.
+    export XDG_RUNTIME_DIR=$work/runtime
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    dbus-update-activation-environment XDG_RUNTIME_DIR
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null \
+        || fail "no accessibility bus (run inside dbus-run-session)"
+}
+[ "$scenario" = menu-language ] && russianSystem
+
 "$app" >"$log" 2>&1 &
 pid=$!
 
@@ -51,17 +86,34 @@ read -r sx sy sw sh <<<"$(geometryOf "$splash")"
 read -r width height <<<"$(xdpyinfo 2>/dev/null | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')"
 [ "$sw $sh" = "500 375" ] || fail "splash size $sw x $sh"
 [ "$sx $sy" = "$(((width - 500) / 2)) $(((height - 375) / 2))" ] || fail "splash at $sx,$sy, not centred"
-xprop -id "$main" _NET_WM_STATE | grep -q MAXIMIZED_HORZ || fail "main window not maximised"
-xprop -id "$main" _NET_WM_STATE | grep -q MAXIMIZED_VERT || fail "main window not maximised"
+# openbox takes the maximised state from a window that may not be resized,
+# so the disabled window keeps only the maximised bounds; it gets the state
+# back with the functions.
+waitFor fillsWorkArea "$main" || fail "the disabled main window does not fill the screen"
+disabledActions=$(allowedActions "$main")
+for action in MOVE RESIZE MAXIMIZE_HORZ MAXIMIZE_VERT; do
+    grep -qx "$action" <<<"$disabledActions" && fail "the disabled main window allows $action"
+done
 waitFor activeIs "$splash" || fail "the splash is not the active window"
 [ "$(stackIndex "$splash")" -gt "$(stackIndex "$main")" ] || fail "the splash is not above the main window"
 
 case $scenario in
 dismiss)
+    panelPicture "$main" "$work/disabled.png"
     clickAt $((sx + 250)) $((sy + 20)) 1 # on the title, which lies under the click area
     waitFor isUnmapped "$splash" || fail "a left click left the splash up"
     waitFor activeIs "$main" || fail "the main window is not active after the click"
     running || fail "the program ended on the click"
+    waitFor isMaximised "$main" || fail "the enabled main window is not maximised"
+    fillsWorkArea "$main" || fail "the enabled main window does not fill the screen"
+    enabledActions=$(allowedActions "$main")
+    for action in MOVE RESIZE MINIMIZE MAXIMIZE_HORZ MAXIMIZE_VERT CLOSE; do
+        grep -qx "$action" <<<"$enabledActions" || fail "the enabled main window does not allow $action"
+    done
+    # Drawn as usual while disabled: the labels look the same once enabled.
+    panelPicture "$main" "$work/enabled.png"
+    differing=$(compare -metric AE "$work/disabled.png" "$work/enabled.png" null: 2>&1)
+    [ "$differing" = 0 ] || fail "$differing pixels of the labels changed when the window was enabled"
 
     # Restored from maximised, the frame's corner is at the designed place and
     # the inside has the designed client size.
@@ -95,6 +147,41 @@ splash-close)
 
     waitFor activeIs "$splash" || fail "the splash lost the activation to the main window"
     pressKey alt+F4
+    expectExit 0
+    ;;
+minimised)
+    # openbox minimises even a window without that function; the click on
+    # the splash must not leave the program without a visible window.
+    xdotool windowminimize "$main"
+    waitFor isUnmapped "$main" || fail "openbox did not minimise the disabled main window"
+    clickAt $((sx + 250)) $((sy + 200)) 1
+    waitFor isUnmapped "$splash" || fail "a left click left the splash up"
+    waitFor isMapped "$main" || fail "the main window stayed minimised"
+    waitFor activeIs "$main" || fail "the main window is not active after the click"
+    waitFor isMaximised "$main" || fail "the main window is not maximised after the click"
+    fillsWorkArea "$main" || fail "the main window does not fill the screen after the click"
+    clickCloseBox "$main"
+    expectExit 0
+    ;;
+menu-language)
+    clickAt $((sx + 250)) $((sy + 200)) 1
+    waitFor activeIs "$main" || fail "the main window is not active after the click"
+    read -r mx my mw mh <<<"$(geometryOf "$main")"
+    windows=$(xdotool search --onlyvisible --pid "$pid" . 2>/dev/null | wc -l)
+    # SE1 stands at 212, 4 (49 x 21); its arrows take its right 15 pixels.
+    clickAt $((mx + 212 + 49 - 8)) $((my + 4 + 5)) 3
+    sleep 0.3
+    [ "$(xdotool search --onlyvisible --pid "$pid" . 2>/dev/null | wc -l)" -eq "$windows" ] \
+        || fail "a right click on an arrow opened a window"
+    clickAt $((mx + 212 + 10)) $((my + 4 + 10)) 3
+    waitFor sh -c "[ \$(xdotool search --onlyvisible --pid $pid . 2>/dev/null | wc -l) -gt $windows ]" \
+        || fail "a right click on the text opened no menu"
+    items=$("$(dirname "$0")/menu_items.py")
+    for item in Вырезать Копировать Удалить; do
+        grep -qx "$item" <<<"$items" || fail "no item \"$item\" in the text's menu, which reads: $(tr '\n' ',' <<<"$items")"
+    done
+    pressKey Escape
+    clickCloseBox "$main"
     expectExit 0
     ;;
 run)

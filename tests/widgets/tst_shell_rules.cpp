@@ -38,6 +38,8 @@ private slots:
     void defaultHandlerShowsBoxAndCarriesOn();
     void centring_data();
     void centring();
+    void platformChoice_data();
+    void platformChoice();
     void startUpFailure_data();
     void startUpFailure();
     void failureDestroysWhatWasBuilt();
@@ -125,6 +127,46 @@ void TestShellRules::centring()
     QFETCH(QRect, screen);
     QFETCH(QSize, window);
     QTEST(centredPosition(screen, window), "place");
+}
+
+namespace {
+
+// Stand-ins for asking the X server's window manager.
+bool withStayOnTop(const QByteArray&)
+{
+    return true;
+}
+
+bool withoutStayOnTop(const QByteArray&)
+{
+    return false;
+}
+
+} // namespace
+
+void TestShellRules::platformChoice_data()
+{
+    using Probe = bool (*)(const QByteArray&);
+    QTest::addColumn<QByteArray>("chosen");
+    QTest::addColumn<QByteArray>("display");
+    QTest::addColumn<Probe>("probe");
+    QTest::addColumn<QByteArray>("platform");
+    QTest::newRow("X server with a stay-on-top layer") << QByteArray() << QByteArray(":0") << Probe(withStayOnTop)
+                                                       << QByteArray("xcb");
+    QTest::newRow("X server without one, as weston's Xwayland")
+        << QByteArray() << QByteArray(":0") << Probe(withoutStayOnTop) << QByteArray();
+    QTest::newRow("no X server named") << QByteArray() << QByteArray() << Probe(withStayOnTop) << QByteArray();
+    QTest::newRow("the user's choice stands") << QByteArray("wayland") << QByteArray(":0") << Probe(withStayOnTop)
+                                              << QByteArray();
+}
+
+void TestShellRules::platformChoice()
+{
+    using Probe = bool (*)(const QByteArray&);
+    QFETCH(QByteArray, chosen);
+    QFETCH(QByteArray, display);
+    QFETCH(Probe, probe);
+    QTEST(preferredPlatform(chosen, display, probe), "platform");
 }
 
 void TestShellRules::startUpFailure_data()

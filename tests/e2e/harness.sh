@@ -1,15 +1,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Sourced by the end-to-end scripts, which take <zaverida> <scenario>: the
-# program's output log, its end with the script, fail(), and the look-ups
-# of its windows.
+# Sourced by the end-to-end scripts: the program's process id and output log, a
+# scratch folder removed at the end, failing with the program's output,
+# polling, the expected end of the program, and the look-ups of its X windows.
 # shellcheck shell=bash
-app=$1
-scenario=$2
 pid=
-log=$(mktemp)
+work=$(mktemp -d)
+log=$work/log
 cleanup() {
     [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    rm -f "$log"
+    rm -rf "$work"
 }
 trap cleanup EXIT
 
@@ -26,6 +25,16 @@ waitFor() {
         sleep 0.1
     done
     "$@"
+}
+
+running() { kill -0 "$pid" 2>/dev/null; }
+exited() { ! running; }
+expectExit() { # <code>: the program ends by itself with that exit code
+    waitFor exited || fail "the program is still running"
+    wait "$pid"
+    local code=$?
+    pid=
+    [ "$code" -eq "$1" ] || fail "exit code $code, expected $1"
 }
 
 windowNamed() { # <name>: the program's mapped window with that WM_NAME

@@ -1,0 +1,19 @@
+// A disabled window as desktops know it: its controls keep their enabled
+// look, yet no input reaches it (mouse, wheel, keys, shortcuts, focus, a close
+// request), and the X11 window manager is asked not to move, size or maximise
+// it. Where there is none to ask (Wayland, under Qt's own title bar), a
+// disabled window is maximised again when restored, and shown again when
+// enabled if it was minimised. QWidget::setEnabled(false) would grey every
+// control instead.
+#pragma once
+
+class QWidget;
+
+void setWindowEnabled(QWidget* window, bool enabled);
+
+// False while the window is disabled in either sense, this one or Qt's.
+bool isWindowEnabled(const QWidget* window);
+
+// Shows the window again in front and active, in the states it had besides
+// minimised: a window manager may minimise even a window that withdrew it.
+void bringToFront(QWidget* window);

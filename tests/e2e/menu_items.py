@@ -1,0 +1,27 @@
+#!/usr/bin/python3
+# Prints the names of the open menu's items as the accessibility interface
+# gives them, one a line: the items take the focus in turn as Down is pressed.
+import subprocess
+
+import pyatspi
+from gi.repository import GLib
+
+names = []
+
+
+def on_focus(event):
+    if event.detail1 == 1 and event.source is not None and event.source.getRoleName() == "menu item":
+        names.append(event.source.name.split("\t")[0])
+
+
+def walk_the_menu():
+    subprocess.run(["xdotool", "key", "--delay", "100"] + ["Down"] * 8, check=False)
+    GLib.timeout_add(500, pyatspi.Registry.stop)
+    return False
+
+
+pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
+GLib.timeout_add(300, walk_the_menu)
+GLib.timeout_add(15000, pyatspi.Registry.stop)
+pyatspi.Registry.start()
+print("\n".join(dict.fromkeys(names)))

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Drives the real program in a Wayland session (run it inside
+# scripts/weston-session), through screenshots and clicks on weston's output:
+# the splash is in front of the main window at start, a click on it enables
+# the main window, "Пуск" then runs, closing ends with 0.
+#   wayland_test.sh <zaverida> wayland|wayland-minimised|xwayland
+# wayland: no X server is named; wayland-minimised: the same, with the main
+# window minimised before the click. xwayland: DISPLAY names weston's Xwayland,
+# whose window manager has no stay-on-top layer, so the program stays on
+# Wayland there too.
+set -uo pipefail
+
+app=$1
+scenario=$2
+. "$(dirname "$0")/harness.sh"
+
+# weston's output is the Xvfb screen from 0,0, which xdotool and import reach.
+colours() { # <w>x<h>+<x>+<y>: how many colours that part of the output shows
+    import -window root -depth 8 ppm:- 2>/dev/null | convert - -crop "$1" +repage -format %k info:-
+}
+# The splash picture is a gradient with fish: thousands of colours where the
+# main window's chart shows a few.
+splashInFront() { [ "$(colours 100x100+462+334)" -gt 1000 ]; }
+splashGone() { [ "$(colours 100x100+462+334)" -lt 20 ]; }
+pixelsOf() { # <colour>: how many pixels of the output below the panel have it
+    import -window root -depth 8 ppm:- 2>/dev/null \
+        | convert - -crop 1024x560+0+200 +repage -depth 8 -format %c histogram:info:- \
+        | awk -v colour="#$1" '{for (i = 2; i <= NF; ++i) if (toupper($i) == colour) n = $1 + 0} END {print n + 0}'
+}
+chartShows() { [ "$(pixelsOf "$1")" -gt 100 ]; }
+# weston passes a click on only after the pointer moved within the surface.
+# The pointer then leaves the places that the checks look at.
+clickAt() { xdotool mousemove $(($1 - 5)) $(($2 - 5)) sleep 0.2 mousemove "$1" "$2" sleep 0.2 click 1 mousemove 1000 740; }
+
+# Mesa's EGL driver, unloaded by the time leaks are counted, leaves a leak
+# that only a full stack shows to be its own.
+[ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS=$ASAN_OPTIONS:fast_unwind_on_malloc=0
+
+case $scenario in
+wayland | wayland-minimised) env -u DISPLAY -u QT_QPA_PLATFORM "$app" >"$log" 2>&1 & ;;
+xwayland) env -u QT_QPA_PLATFORM DISPLAY="$XWAYLAND_DISPLAY" "$app" >"$log" 2>&1 & ;;
+*) fail "unknown scenario $scenario" ;;
+esac
+pid=$!
+
+waitFor splashInFront || fail "the splash is not in front at start"
+running || fail "the program ended at start"
+if [ "$scenario" = xwayland ]; then
+    [ -z "$(DISPLAY=$XWAYLAND_DISPLAY xdotool search --pid "$pid" . 2>/dev/null)" ] \
+        || fail "the program chose X11 under a window manager without a stay-on-top layer"
+fi
+
+# The maximise box of Qt's own title bar, left of the close box, leaves the
+# disabled window maximised: the output's top right stays covered.
+pixelAt() { # <x> <y>: the output's colour there, as hex digits
+    import -window root -depth 8 ppm:- 2>/dev/null | convert - -crop "1x1+$1+$2" -format '%[hex:p]' info:-
+}
+windowCovers() { [ "$(pixelAt 1000 80)" != 000000 ]; }
+clickAt 984 14
+sleep 0.5
+waitFor windowCovers || fail "the disabled main window was restored from maximised"
+waitFor splashInFront || fail "the splash left the front"
+
+if [ "$scenario" = wayland-minimised ]; then
+    # The minimise box: weston hides the main window, the splash stays.
+    clickAt 960 14
+    waitFor eval '! windowCovers' || fail "weston did not minimise the main window"
+fi
+
+clickAt 512 384
+waitFor splashGone || fail "a click on the splash left it up"
+waitFor windowCovers || fail "no main window after the click on the splash"
+
+# Maximised at 0,0 under Qt's own decoration (a 3-pixel border, a 30-pixel
+# title bar); "Пуск" stands at 548, 76 (81 x 21) of the client area.
+chartShows FF0000 && fail "red points before the first run"
+clickAt $((3 + 588)) $((30 + 86))
+waitFor chartShows FF0000 || fail "no red carp points after a run"
+chartShows 0000FF || fail "no blue crucian carp points after a run"
+running || fail "the program ended on the run"
+
+# The close box at the right end of the decoration's title bar.
+clickAt 1007 14
+expectExit 0
+echo "PASS: $scenario"
