@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The least a Qt program with the same two windows does: the 500 x 375 splash
 // picture, frameless and on top, centred, over a plain maximised window. The
 // whole-program benchmark measures the real program against it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Memory over many runs: the main window runs Duration 10000 again and again,
 // painting after each run, and the heap in use and the resident size must not
 // grow after the first run. Prints both every 100 runs; exits with 1 on growth.

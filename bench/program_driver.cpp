@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts programs on the X display and watches the screen, as a user would
 // see them:
 //   program_driver startup <rounds> <name>=<program>...

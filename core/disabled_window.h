@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A disabled window as desktops know it: its controls keep their enabled
 // look, yet no input reaches it (mouse, wheel, keys, shortcuts, focus, a close
 // request), and the X11 window manager is asked not to move, size or maximise

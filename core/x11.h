@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The little of X11 the windows need beyond Qt, through xcb.
 #pragma once
 

@@ -42,5 +42,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${ZAVERIDA_HOMEPAGE})
 # the fonts the windows are laid out for and Qt's own texts.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, qt6-translations-l10n")
+# A Wayland session without an X server that keeps windows on top needs Qt's
+# Wayland platform; elsewhere the program runs on X11.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What assistive technology (a screen reader, through AT-SPI) learns of the
 // windows. Qt's own interfaces serve most widgets; the factory replaces those
 // that would mislead it: a top-level plain widget is a window (Qt makes it a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window of a widget test, as the splash leaves it: enabled, shown
 // and active; and its controls by name.
 #pragma once

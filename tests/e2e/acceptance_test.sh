@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Acceptance of the parameter panel on the real program under a window
 # manager (run it inside scripts/e2e-session). Everything is seen from
 # outside: a box's text through the clipboard (Ctrl+A, Ctrl+C, xclip), the

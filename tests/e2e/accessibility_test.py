@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Reads the real program through AT-SPI, as a screen reader does (run it inside
 # dbus-run-session and scripts/e2e-session): the two windows, the nine spin
 # buttons with their names, values and ranges, the focus moving in the tab

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Prints the texts of the labels in every dialog that the application named
 # in argv[1] shows, as its accessibility tree gives them, one per line.
 import sys

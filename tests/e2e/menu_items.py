@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Prints the names of the open menu's items as the accessibility interface
 # gives them, one a line: the items take the focus in turn as Down is pressed.
 import subprocess

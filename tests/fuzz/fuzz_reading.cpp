@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the program's reading of spin edit texts against the
 // reference reading, on arbitrary bytes. The whole input is read as one text;
 // split at line feeds it is also the nine texts of ReadParameterSet (the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A second reading of a spin edit's text, written apart from the program's
 // own so that the fuzz target can hold one against the other. It works by
 // a different route: it strips the leading zeros and judges a number by its

@@ -67,9 +67,10 @@ deb="$work/package/zaverida_${version}_$(dpkg --print-architecture).deb"
 dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./||' | sort >"$work/packaged"
 diff -u "$work/expected" "$work/packaged" || fail "packaged files differ from the expected tree"
 depends=$(dpkg-deb -f "$deb" Depends)
-for dependency in libc6 libqt6core6 libqt6gui6 libqt6widgets6 fonts-liberation qt6-translations-l10n; do
+for dependency in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libxcb1 fonts-liberation qt6-translations-l10n; do
     grep -Eq "(^|, )$dependency( |,|$)" <<<"$depends" || fail "Depends lacks $dependency: $depends"
 done
+[ "$(dpkg-deb -f "$deb" Recommends)" = qt6-wayland ] || fail "the package does not recommend qt6-wayland"
 [ -n "$(dpkg-deb -f "$deb" Description | sed -n 2p)" ] || fail "no extended description"
 dpkg-deb -x "$deb" "$work/unpacked"
 file "$work/unpacked/usr/bin/zaverida" | grep -q ', stripped' || fail "the executable is not stripped"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What assistive technology is told of the windows: roles, names, the spin
 // buttons' values, ranges and actions, the start button's press and the
 // chart's description of each run. The events that announce changes need a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window behind the splash, disabled as desktops disable a window:
 // drawn exactly as when enabled, deaf to every input until the click on the
 // splash, which gives the input back.

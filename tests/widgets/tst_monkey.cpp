@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random user actions on the main window, seeded and bounded in count: keys
 // with modifiers, typed and pasted text, arrow clicks and holds (some of them
 // losing their release), focus changes, resizes and runs with random

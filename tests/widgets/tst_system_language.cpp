@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's own texts follow the system's language, here Russian: the menu of a
 // spin edit's text; the arrow buttons have no menu.
 #include "core/application.h"
