@@ -1,12 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/application.h"
+#include "core/teardown_deadline.h"
 #include "app/startup.h"
 #include "ui/accessibility.h"
+
+#include <memory>
+
+using namespace std::chrono_literals;
 
 int main(int argc, char* argv[])
 {
     choosePlatform();
-    Application app(argc, argv);
+    auto app = std::make_unique<Application>(argc, argv);
     installAccessibility();
-    return runProgram(app);
+    const int code = runProgram(*app);
+    const std::jthread deadline = teardownDeadline(2s, code);
+    app.reset();
+    return code;
 }
