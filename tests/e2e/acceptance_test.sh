@@ -22,38 +22,8 @@ if [ -n "${ACCEPTANCE_A11Y:-}" ]; then
     bus=$!
     export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 fi
-pid=
-log=$(mktemp)
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; [ -n "$bus" ] && kill "$bus" 2>/dev/null; rm -f "$log"' EXIT
-
-fail() {
-    echo "FAIL: $scenario: $*" >&2
-    [ -s "$log" ] && { echo "--- program output:" >&2; cat "$log" >&2; }
-    exit 1
-}
-
-# Retries a command for up to five seconds.
-eventually() {
-    local tries=50
-    until "$@"; do
-        ((--tries > 0)) || return 1
-        sleep 0.1
-    done
-}
-
-# The program's visible windows whose title is exactly $1.
-titled() {
-    local window found=1
-    for window in $(xdotool search --onlyvisible --pid "$pid" . 2>/dev/null); do
-        [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$1" ] && { echo "$window"; found=0; }
-    done
-    return $found
-}
-
-# Top-left corner of a window's inside on the screen.
-originOf() {
-    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x, y}'
-}
+. "$here/harness.sh"
+trap '[ -n "$bus" ] && kill "$bus" 2>/dev/null; cleanup' EXIT
 
 key() { xdotool key --delay 60 "$@"; sleep 0.15; }
 typeText() { xdotool type --delay 60 -- "$1"; sleep 0.15; }
@@ -110,12 +80,12 @@ redAfterRun() {
 
 LC_ALL=C.UTF-8 "$app" >"$log" 2>&1 &
 pid=$!
-splash=$(eventually titled Form2) || fail "no splash"
-main=$(eventually titled "Заверида") || fail "no main window"
-read -r sx sy <<<"$(originOf "$splash")"
+splash=$(waitFor windowNamed Form2) || fail "no splash"
+main=$(waitFor windowNamed "Заверида") || fail "no main window"
+read -r sx sy _ <<<"$(geometryOf "$splash")"
 xdotool mousemove $((sx + 250)) $((sy + 200)) click 1
-eventually test "$(xdotool getactivewindow 2>/dev/null)" = "$main" || fail "the main window did not become active"
-read -r ox oy <<<"$(originOf "$main")"
+waitFor test "$(xdotool getactivewindow 2>/dev/null)" = "$main" || fail "the main window did not become active"
+read -r ox oy _ <<<"$(geometryOf "$main")"
 sleep 0.3
 
 case $scenario in
@@ -215,14 +185,14 @@ error-run)
     setBox SE7 0
     setBox Se9 794
     clickStart
-    box=$(eventually titled zaverida) || fail "no error box after the growing run"
-    eventually test "$(xdotool getactivewindow 2>/dev/null)" = "$box" || fail "the error box is not active"
+    box=$(waitFor windowNamed zaverida) || fail "no error box after the growing run"
+    waitFor test "$(xdotool getactivewindow 2>/dev/null)" = "$box" || fail "the error box is not active"
     said=$("$here/dialog_texts.py" zaverida)
     grep -qx "Invalid floating point operation." <<<"$said" || fail "the error box says: $said"
     key Return
-    eventually test -z "$(titled zaverida)" || fail "the error box did not close"
+    waitFor test -z "$(windowNamed zaverida)" || fail "the error box did not close"
     [ "$(redAfterRun)" -gt 200 ] || fail "the points before the error are not shown"
-    eventually test "$(xdotool getactivewindow 2>/dev/null)" = "$main" || fail "the main window is not active again"
+    waitFor test "$(xdotool getactivewindow 2>/dev/null)" = "$main" || fail "the main window is not active again"
     # The panel is still usable: its texts stand and a next run replaces the points.
     expectText SE7 0
     setBox SE1 500
@@ -230,7 +200,7 @@ error-run)
     clickStart
     single=$(redAfterRun)
     [ "$single" -gt 0 ] && [ "$single" -lt 200 ] || fail "the run after the error drew $single red pixels"
-    [ -z "$(titled zaverida)" ] || fail "the run after the error showed a box"
+    [ -z "$(windowNamed zaverida)" ] || fail "the run after the error showed a box"
     ;;
 *)
     fail "unknown scenario"
@@ -241,10 +211,5 @@ kill -0 "$pid" 2>/dev/null || fail "the program ended during the scenario"
 # Closing the main window ends the program with 0.
 xdotool windowactivate --sync "$main" 2>/dev/null
 key alt+F4
-for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "the program still runs after its window was closed"
-wait "$pid"
-code=$?
-pid=
-[ "$code" -eq 0 ] || fail "exit code $code after closing"
+expectExit 0
 echo "PASS: $scenario"
