@@ -113,10 +113,11 @@ public:
             const Window window = *reinterpret_cast<Window*>(data);
             XWindowAttributes attributes;
             Window child;
-            if (XGetWindowAttributes(m_display, window, &attributes))
+            if (XGetWindowAttributes(m_display, window, &attributes)) {
                 XTranslateCoordinates(m_display, window, m_root, 0, 0, &area.x, &area.y, &child);
-            area.width = attributes.width;
-            area.height = attributes.height;
+                area.width = attributes.width;
+                area.height = attributes.height;
+            }
         }
         XFree(data);
         return area;
