@@ -5,7 +5,6 @@
 
 #include "core/application.h"
 #include "core/disabled_window.h"
-#include "model/parameter_set.h"
 #include "model/run_model.h"
 #include "ui/accessibility.h"
 
@@ -30,23 +29,28 @@ TForm1::~TForm1() = default;
 void TForm1::Button1Click()
 {
     guardHandler([this] {
-        const std::array<const SpinEdit*, 9> edits = {m_ui->SE1, m_ui->SE2, m_ui->SE3, m_ui->SE4, m_ui->SE5,
-                                                      m_ui->SE6, m_ui->SE7, m_ui->SE8, m_ui->Se9};
-        std::array<QByteArray, 9> texts;
-        std::array<SpinEditReading, 9> readings;
-        for (std::size_t i = 0; i < edits.size(); ++i) {
-            texts[i] = edits[i]->text().toUtf8();
-            readings[i] = {std::string_view(texts[i].constData(), static_cast<std::size_t>(texts[i].size())),
-                           edits[i]->minValue()};
-        }
         try {
-            RunModel(ReadParameterSet(readings), Series1, Series2);
+            RunModel(panelParameters(), Series1, Series2);
         } catch (...) {
             tellRunOutcome(RunEnd::StoppedByError);
             throw;
         }
         tellRunOutcome(RunEnd::Completed);
     });
+}
+
+ParameterSet TForm1::panelParameters() const
+{
+    const std::array<const SpinEdit*, 9> edits = {m_ui->SE1, m_ui->SE2, m_ui->SE3, m_ui->SE4, m_ui->SE5,
+                                                  m_ui->SE6, m_ui->SE7, m_ui->SE8, m_ui->Se9};
+    std::array<QByteArray, 9> texts;
+    std::array<SpinEditReading, 9> readings;
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        texts[i] = edits[i]->text().toUtf8();
+        readings[i] = {std::string_view(texts[i].constData(), static_cast<std::size_t>(texts[i].size())),
+                       edits[i]->minValue()};
+    }
+    return ReadParameterSet(readings);
 }
 
 // Told before any error box comes up.

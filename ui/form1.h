@@ -4,6 +4,7 @@
 // chart's two series; nothing else here computes.
 #pragma once
 
+#include "model/parameter_set.h"
 #include "model/point_series.h"
 #include "ui/accessibility.h"
 #include "ui/population_chart.h"
@@ -43,6 +44,8 @@ public:
     }
 
     void Button1Click();
+    // The inputs of a run, read from the nine spin edits' texts as they stand.
+    ParameterSet panelParameters() const;
 
     // The form's Enabled, hiding QWidget's: while false the controls keep
     // their look but the window takes no input, and the window manager may

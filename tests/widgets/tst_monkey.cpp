@@ -10,6 +10,7 @@
 #include "core/application.h"
 #include "model/parameter_set.h"
 #include "model/run_model.h"
+#include "tests/common/main_window.h"
 #include "tests/common/test_support.h"
 
 #include <QClipboard>
@@ -78,14 +79,9 @@ QString differenceFromFresh(const PointSeries& series, const PointSeries& upper,
     return {};
 }
 
-QByteArray utf8(const QString& text)
-{
-    return text.toUtf8();
-}
-
 std::optional<std::int32_t> readingOf(const QString& text)
 {
-    const QByteArray bytes = utf8(text);
+    const QByteArray bytes = text.toUtf8();
     return TryReadWholeNumber(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
@@ -96,7 +92,7 @@ bool isTypeable(char32_t c, const QString& decimalPoint)
 
 } // namespace
 
-class TestMonkey : public QObject {
+class TestMonkey : public QObject, MainWindowFixture {
     Q_OBJECT
 
 private slots:
@@ -114,7 +110,7 @@ private:
     QString loseArrowRelease();
     QString clickIntoBox();
     QString resize();
-    QString start();
+    QString startRun();
 
     // Helpers for the actions.
     void sendKey(Qt::Key key, const QString& text, Qt::KeyboardModifiers modifiers);
@@ -131,13 +127,10 @@ private:
     QString brokenInvariant() const;
     void afterRun();
     void afterFocusChange(QWidget* old, QWidget* now);
-    ParameterSet panelInputs() const;
 
     SpinEdit* box(std::size_t i) const { return m_boxes[i]; }
 
-    std::unique_ptr<TForm1> m_form;
     std::array<SpinEdit*, 9> m_boxes{};
-    QPushButton* m_start = nullptr;
     std::array<QSet<char32_t>, 9> m_pasted; // characters pasted into each box so far
     std::mt19937 m_random;
     unsigned m_seed = 20240613;
@@ -163,22 +156,14 @@ void TestMonkey::initTestCase()
 
 void TestMonkey::randomActions()
 {
-    m_form = std::make_unique<TForm1>();
-    m_form->setEnabled(true);
-    m_form->show();
-    m_form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-    for (std::size_t i = 0; i < spinNames.size(); ++i) {
-        m_boxes[i] = m_form->findChild<SpinEdit*>(spinNames[i]);
-        QVERIFY(m_boxes[i]);
-    }
-    m_start = m_form->findChild<QPushButton*>("Button1");
-    QVERIFY(m_start);
+    openMainWindow();
+    for (std::size_t i = 0; i < spinNames.size(); ++i)
+        m_boxes[i] = spin(spinNames[i]);
 
     MessageBoxWatcher boxesShown;
     m_boxesShown = &boxesShown;
     // After the form's own handler: the run has finished when this sees it.
-    connect(m_start, &QPushButton::clicked, this, &TestMonkey::afterRun);
+    connect(start(), &QPushButton::clicked, this, &TestMonkey::afterRun);
     connect(qApp, &QApplication::focusChanged, this, &TestMonkey::afterFocusChange);
 
     std::deque<QString> log;
@@ -204,7 +189,7 @@ void TestMonkey::randomActions()
     const std::array<const char*, 9> defaults{"100", "100", "2", "2", "60", "80", "1", "1", "100"};
     for (std::size_t i = 0; i < defaults.size(); ++i)
         setBox(box(i), defaults[i]);
-    QTest::mouseClick(m_start, Qt::LeftButton);
+    QTest::mouseClick(start(), Qt::LeftButton);
     QVERIFY2(m_failure.isEmpty(), qPrintable(m_failure));
     for (std::size_t i = 0; i < defaults.size(); ++i)
         QCOMPARE(box(i)->text(), QString(defaults[i]));
@@ -249,7 +234,7 @@ QString TestMonkey::act()
         return clickIntoBox();
     if (roll < 930)
         return resize();
-    return start();
+    return startRun();
 }
 
 QString TestMonkey::pressKey()
@@ -406,7 +391,7 @@ QString TestMonkey::resize()
     return QString("resize to %1 x %2").arg(size.width()).arg(size.height());
 }
 
-QString TestMonkey::start()
+QString TestMonkey::startRun()
 {
     // Durations up to the maximum, and now and then the run that grows
     // without bound and ends with the error.
@@ -417,9 +402,9 @@ QString TestMonkey::start()
     setBox(box(8), QString::number(duration));
     const bool byMouse = chance(0.5);
     if (byMouse) {
-        QTest::mouseClick(m_start, Qt::LeftButton);
+        QTest::mouseClick(start(), Qt::LeftButton);
     } else {
-        m_start->setFocus(Qt::TabFocusReason);
+        start()->setFocus(Qt::TabFocusReason);
         sendKey(chance(0.5) ? Qt::Key_Space : Qt::Key_Return, chance(0.5) ? " " : "\r", Qt::NoModifier);
     }
     return QString("start with Duration %1%2 by %3")
@@ -512,18 +497,6 @@ QString TestMonkey::brokenInvariant() const
     return {};
 }
 
-ParameterSet TestMonkey::panelInputs() const
-{
-    std::array<QByteArray, 9> texts;
-    std::array<SpinEditReading, 9> readings;
-    for (std::size_t i = 0; i < m_boxes.size(); ++i) {
-        texts[i] = utf8(box(i)->text());
-        readings[i] = {std::string_view(texts[i].constData(), static_cast<std::size_t>(texts[i].size())),
-                       box(i)->minValue()};
-    }
-    return ReadParameterSet(readings);
-}
-
 void TestMonkey::afterRun()
 {
     ++m_runs;
@@ -532,7 +505,7 @@ void TestMonkey::afterRun()
     const int shown = m_boxesShown->count - m_boxesCounted;
     m_boxesCounted = m_boxesShown->count;
     // The texts are still those the run read: a run does not touch the panel.
-    const FreshRun fresh(panelInputs());
+    const FreshRun fresh(m_form->panelParameters());
     m_lastRunFailed = fresh.failed;
     if (fresh.failed)
         ++m_failedRuns;
