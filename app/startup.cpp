@@ -5,10 +5,10 @@
 #include "core/application.h"
 #include "ui/form1.h"
 
-#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include <cxxabi.h>
@@ -47,10 +47,13 @@ QString currentExceptionMessage()
 void showPainted(QWidget* window)
 {
     window->show();
-    const QDeadlineTimer deadline(500);
+    // Waits for events without spinning; the timer ends the wait at the latest.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.start(500);
     const auto flags = QEventLoop::ExcludeUserInputEvents;
-    while (!window->windowHandle()->isExposed() && !deadline.hasExpired())
-        QCoreApplication::processEvents(flags | QEventLoop::WaitForMoreEvents, 5);
+    while (!window->windowHandle()->isExposed() && deadline.isActive())
+        QCoreApplication::processEvents(flags | QEventLoop::WaitForMoreEvents);
     QCoreApplication::processEvents(flags);
 }
 

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The application object: the program's title, the default handler for an
-// exception that escapes an event handler, the main-form rule, and the font
+// exception that escapes an event handler, the main-form rule, the font
 // mapping that keeps the windows' layout without the fonts they were designed
-// with.
+// with, Qt's own texts in the system's language; and the platform choice made
+// before it exists.
 #pragma once
 
 #include <QApplication>

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 #include <QWindow>
@@ -148,9 +149,10 @@ protected:
             withdrawWindowManagerFunctions();
         if (type == QEvent::WindowStateChange && watched == m_window && x11Connection() == nullptr)
             keepMaximised();
-        if (type == QEvent::Expose && watched == m_window->windowHandle() && !m_watchingStates) {
-            m_watchingStates = true;
-            connect(m_window->windowHandle(), &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
+        // The window may be re-created with another QWindow: the one shown is watched.
+        if (type == QEvent::Expose && watched == m_window->windowHandle() && m_statesWatched.data() != watched) {
+            m_statesWatched = m_window->windowHandle();
+            connect(m_statesWatched, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
                 m_minimisedMeanwhile = m_minimisedMeanwhile || state == Qt::WindowMinimized;
             });
         }
@@ -262,7 +264,7 @@ private:
     QWidget* m_window;
     bool m_withdrawn = false;
     bool m_keptMaximised = false;
-    bool m_watchingStates = false;
+    QPointer<QWindow> m_statesWatched; // the QWindow whose state changes are seen
     bool m_minimisedMeanwhile = false;
     // What Qt had written for the native window, if anything, and the
     // window's states and normal bounds when the functions were withdrawn.

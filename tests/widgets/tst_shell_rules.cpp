@@ -242,7 +242,9 @@ void TestShellRules::iconUsesStandardPalette()
     const QList<QRgb> palette = {0xff000000, 0xff800000, 0xff008000, 0xff808000, 0xff000080, 0xff800080,
                                  0xff008080, 0xffc0c0c0, 0xff808080, 0xffff0000, 0xff00ff00, 0xffffff00,
                                  0xff0000ff, 0xffff00ff, 0xff00ffff, 0xffffffff};
-    const QImage icon(QStringLiteral(":/MAINICON.xpm"));
+    // The icon the windows show, as the application object set it.
+    QCOMPARE(QApplication::windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
+    const QImage icon = QApplication::windowIcon().pixmap(QSize(32, 32)).toImage();
     QCOMPARE(icon.size(), QSize(32, 32));
     QSet<QRgb> used;
     for (int y = 0; y < 32; ++y)
