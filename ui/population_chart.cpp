@@ -155,8 +155,11 @@ void writeDots(QImage& image, const DottedLine& line, int width, QRgb colour, co
         }
         const int first = line.from.x() + (box.left() - line.from.x()) / period * period;
         for (int x = first; x <= box.right(); x += period) {
+            // The first dot may end before the box begins.
             const int from = std::max(x, box.left());
-            std::fill(row + from, row + std::min(x + width - 1, box.right()) + 1, colour);
+            const int end = std::min(x + width, box.right() + 1);
+            if (from < end)
+                std::fill(row + from, row + end, colour);
         }
     }
 }
@@ -339,16 +342,22 @@ void PopulationChart::paint(QPainter& painter, Drawing drawing) const
 {
     if (!painter.isActive())
         return;
-    const qreal ratio = painter.device()->devicePixelRatio();
-    const DeviceChart chart(currentLayout(), size(), ratio);
+    // The device's pixels are whole ones only under a uniform scale and a
+    // shift (the painter's device may be a widget redirected to an image of
+    // another scale); under any other transform the chart is drawn plainly.
     const QTransform toDevice = painter.deviceTransform();
+    const bool aligned =
+        toDevice.type() <= QTransform::TxScale && toDevice.m11() == toDevice.m22() && toDevice.m11() > 0;
+    const qreal ratio = aligned ? toDevice.m11() : 1;
+    const DeviceChart chart(currentLayout(), size(), ratio);
     const QPoint origin(qRound(toDevice.dx()), qRound(toDevice.dy()));
     // One unit a device pixel, the widget's top-left on a whole pixel.
-    const QTransform devicePixels(1 / ratio, 0, 0, 1 / ratio, (origin.x() - toDevice.dx()) / ratio,
-                                  (origin.y() - toDevice.dy()) / ratio);
+    const QTransform devicePixels = aligned ? QTransform(1 / ratio, 0, 0, 1 / ratio, (origin.x() - toDevice.dx()) / ratio,
+                                                         (origin.y() - toDevice.dy()) / ratio)
+                                            : QTransform();
 
     std::optional<PixelTarget> target;
-    if (QImage* image = drawing == Drawing::Direct ? directPixels(painter) : nullptr) {
+    if (QImage* image = aligned && drawing == Drawing::Direct ? directPixels(painter) : nullptr) {
         const QRect widget = chart.area.translated(origin).intersected(image->rect());
         const QRegion systemClip = painter.paintEngine()->systemClip();
         const QRegion allowed = systemClip.isEmpty() ? QRegion(widget) : systemClip.intersected(widget);
@@ -356,12 +365,12 @@ void PopulationChart::paint(QPainter& painter, Drawing drawing) const
     }
 
     painter.save();
-    painter.setWorldTransform(devicePixels);
+    painter.setWorldTransform(devicePixels, true);
     drawChrome(painter, chart, target ? &*target : nullptr);
     painter.restore();
     drawLabels(painter, chart.layout);
     painter.save();
-    painter.setWorldTransform(devicePixels);
+    painter.setWorldTransform(devicePixels, true);
     if (target)
         stampPoints(*target, chart);
     else

@@ -152,6 +152,8 @@ private slots:
     void labelsFollowTheWidgetLocale();
     void spritesMatchPlainCircles_data();
     void spritesMatchPlainCircles();
+    void partialPaintMatchesPlain_data();
+    void partialPaintMatchesPlain();
 };
 
 void TestPopulationChart::initTestCase()
@@ -457,6 +459,31 @@ void TestPopulationChart::spritesMatchPlainCircles()
     subject.chart.render(sprites, PopulationChart::Drawing::Direct, ratio);
     QCOMPARE(sprites.size(), size * ratio);
     QCOMPARE(sprites, plain);
+}
+
+void TestPopulationChart::partialPaintMatchesPlain_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    for (const qreal ratio : {1.0, 1.5, 2.0, 2.5})
+        QTest::addRow("%g device pixels a pixel", ratio) << ratio;
+}
+
+// A paint of part of the chart, its region's edges anywhere in the dotted
+// grid's dots and gaps, draws that part exactly as a whole plain picture.
+void TestPopulationChart::partialPaintMatchesPlain()
+{
+    QFETCH(qreal, ratio);
+    Chart subject(QSize(300, 200));
+    subject.run(runOf(30));
+    QImage plain;
+    subject.chart.render(plain, PopulationChart::Drawing::Plain, ratio);
+    for (int edge = 40; edge < 48; ++edge) {
+        QImage painted = plain;
+        const QRegion part(QRect(edge, edge, 300 - 2 * edge, 200 - 2 * edge));
+        // Drawn where it stands in the widget.
+        subject.chart.QWidget::render(&painted, part.boundingRect().topLeft(), part, QWidget::RenderFlags());
+        QVERIFY2(painted == plain, qPrintable(QString("the part from %1").arg(edge)));
+    }
 }
 
 QTEST_MAIN(TestPopulationChart)
