@@ -177,7 +177,9 @@ public:
     void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
     void replaceText(int startOffset, int endOffset, const QString& text) override
     {
-        if (!takesInput(edit()) || edit()->isReadOnly())
+        // Offsets off the text would leave the old selection to be replaced.
+        if (!takesInput(edit()) || edit()->isReadOnly() || startOffset < 0 || startOffset > endOffset
+            || endOffset > characterCount())
             return;
         edit()->setSelection(startOffset, endOffset - startOffset);
         edit()->insert(text);
@@ -352,9 +354,8 @@ void announceRun(QWidget& chart, QWidget& button, const QString& outcome)
     QAccessible::updateAccessibility(&shown);
 }
 
-QString describeRun(const PointSeries& carps, const PointSeries& crucians, RunEnd end)
+QString describeRun(const PointSeries& carps, const PointSeries& crucians, RunEnd end, const QLocale& locale)
 {
-    const QLocale locale = QLocale::system();
     const PointSeries& longer = carps.count() >= crucians.count() ? carps : crucians;
     QStringList parts;
     // Each step adds one point per species, from step 0: the error came in the

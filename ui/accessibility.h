@@ -9,6 +9,7 @@
 // press, as a click does.
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 class PointSeries;
@@ -20,8 +21,9 @@ void installAccessibility();
 enum class RunEnd { Completed, StoppedByError };
 
 // The chart's description of what a run left in the series: the steps, and the
-// first, last and highest value of each species.
-QString describeRun(const PointSeries& carps, const PointSeries& crucians, RunEnd end);
+// first, last and highest value of each species, its numbers written as the
+// chart's labels are (in the chart's locale).
+QString describeRun(const PointSeries& carps, const PointSeries& crucians, RunEnd end, const QLocale& locale);
 
 // After a run: the chart and the button that started it describe the outcome
 // (the button keeps the focus, so a screen reader reads it there again), and

@@ -56,7 +56,7 @@ ParameterSet TForm1::panelParameters() const
 // Told before any error box comes up.
 void TForm1::tellRunOutcome(RunEnd end)
 {
-    announceRun(*m_ui->Chart1, *m_ui->Button1, describeRun(Series1, Series2, end));
+    announceRun(*m_ui->Chart1, *m_ui->Button1, describeRun(Series1, Series2, end, m_ui->Chart1->locale()));
 }
 
 void TForm1::setEnabled(bool enabled)

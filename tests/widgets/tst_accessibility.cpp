@@ -249,7 +249,15 @@ void TestAccessibility::textOfASpinButton()
     QCOMPARE(text->offsetAtPoint(first.center()), 0);
 
     // Written text goes in unfiltered, as pasted text does.
-    iface->editableTextInterface()->replaceText(1, 3, "x");
+    QAccessibleEditableTextInterface* editable = iface->editableTextInterface();
+    editable->replaceText(1, 3, "x");
+    QCOMPARE(box->text(), QString("1x4"));
+    // Offsets off the text change nothing, whatever is selected.
+    box->selectAll();
+    editable->replaceText(-1, 2, "9");
+    editable->replaceText(2, 1, "9");
+    editable->insertText(4, "9");
+    editable->deleteText(0, 5);
     QCOMPARE(box->text(), QString("1x4"));
 }
 
@@ -286,7 +294,7 @@ void TestAccessibility::chartDescribesEachRun()
 
     start()->click();
     const QString finished = picture->text(QAccessible::Description);
-    QCOMPARE(finished, ::describeRun(m_form->Series1, m_form->Series2, RunEnd::Completed));
+    QCOMPARE(finished, ::describeRun(m_form->Series1, m_form->Series2, RunEnd::Completed, chart()->locale()));
     QVERIFY2(finished.startsWith("Шаги от 0 до 100. Карпы, красные круги: в начале 100, "), qPrintable(finished));
     // The button keeps the focus after a press: a screen reader reads the
     // outcome there again. The notification under the chart announces it.
@@ -345,7 +353,7 @@ void TestAccessibility::describeRun()
     PointSeries series1, series2;
     fill(series1, carps);
     fill(series2, crucians);
-    QCOMPARE(::describeRun(series1, series2, end), description);
+    QCOMPARE(::describeRun(series1, series2, end, QLocale::c()), description);
 }
 
 int main(int argc, char* argv[])
