@@ -17,8 +17,6 @@
 #include <QTranslator>
 
 #include <algorithm>
-#include <cstdlib>
-#include <memory>
 
 #include "resources/MAINICON.xpm"
 
@@ -93,15 +91,8 @@ bool x11HasStayOnTopLayer(const QByteArray& display)
     if (supported == XCB_ATOM_NONE || above == XCB_ATOM_NONE)
         return false;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-        xcb_get_property_reply(
-            connection, xcb_get_property(connection, false, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr),
-        &std::free);
-    if (!reply || reply->format != 32)
-        return false;
-    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
-    const int count = xcb_get_property_value_length(reply.get()) / 4;
-    return std::find(atoms, atoms + count, above) != atoms + count;
+    const std::vector<std::uint32_t> atoms = x11Property32(connection, root, supported, XCB_ATOM_ATOM, 4096);
+    return std::find(atoms.begin(), atoms.end(), above) != atoms.end();
 }
 
 void choosePlatform()

@@ -50,7 +50,7 @@ void maximiseFrom(xcb_connection_t* connection, xcb_window_t window, const QRect
                              | XCB_CONFIG_WINDOW_HEIGHT,
                          bounds.data());
 
-    const std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+    const X11Reply<xcb_query_tree_reply_t> tree(
         xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr), &std::free);
     if (!tree)
         return;
@@ -73,14 +73,11 @@ void maximiseFrom(xcb_connection_t* connection, xcb_window_t window, const QRect
 // The Motif hints Qt wrote for the window, if any, so that they can be put back.
 std::optional<MotifHints> readMotifHints(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t atom)
 {
-    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-        xcb_get_property_reply(connection, xcb_get_property(connection, false, window, atom, atom, 0, 5), nullptr),
-        &std::free);
-    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != sizeof(MotifHints))
+    const std::vector<std::uint32_t> values = x11Property32(connection, window, atom, atom, 5);
+    MotifHints hints{};
+    if (values.size() != hints.size())
         return std::nullopt;
-    MotifHints hints;
-    const auto* value = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
-    std::copy(value, value + hints.size(), hints.begin());
+    std::copy(values.begin(), values.end(), hints.begin());
     return hints;
 }
 

@@ -4,8 +4,21 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string_view>
+#include <vector>
+
+// An xcb reply, freed with its owner.
+template <typename Reply>
+using X11Reply = std::unique_ptr<Reply, decltype(&std::free)>;
 
 // The atom of that name, XCB_ATOM_NONE where there is none (and, with
 // onlyIfExists, where no client has named it yet).
 xcb_atom_t x11Atom(xcb_connection_t* connection, std::string_view name, bool onlyIfExists = false);
+
+// The 32-bit values of a window's property of that type, at most `length` of
+// them; none where the window has no such property.
+std::vector<std::uint32_t> x11Property32(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
+                                         xcb_atom_t type, std::uint32_t length);
