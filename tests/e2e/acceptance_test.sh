@@ -84,7 +84,7 @@ splash=$(waitFor windowNamed Form2) || fail "no splash"
 main=$(waitFor windowNamed "Заверида") || fail "no main window"
 read -r sx sy _ <<<"$(geometryOf "$splash")"
 xdotool mousemove $((sx + 250)) $((sy + 200)) click 1
-waitFor test "$(xdotool getactivewindow 2>/dev/null)" = "$main" || fail "the main window did not become active"
+waitFor activeIs "$main" || fail "the main window did not become active"
 read -r ox oy _ <<<"$(geometryOf "$main")"
 sleep 0.3
 
@@ -186,13 +186,13 @@ error-run)
     setBox Se9 794
     clickStart
     box=$(waitFor windowNamed zaverida) || fail "no error box after the growing run"
-    waitFor test "$(xdotool getactivewindow 2>/dev/null)" = "$box" || fail "the error box is not active"
+    waitFor activeIs "$box" || fail "the error box is not active"
     said=$("$here/dialog_texts.py" zaverida)
     grep -qx "Invalid floating point operation." <<<"$said" || fail "the error box says: $said"
     key Return
-    waitFor test -z "$(windowNamed zaverida)" || fail "the error box did not close"
+    waitFor noWindowNamed zaverida || fail "the error box did not close"
     [ "$(redAfterRun)" -gt 200 ] || fail "the points before the error are not shown"
-    waitFor test "$(xdotool getactivewindow 2>/dev/null)" = "$main" || fail "the main window is not active again"
+    waitFor activeIs "$main" || fail "the main window is not active again"
     # The panel is still usable: its texts stand and a next run replaces the points.
     expectText SE7 0
     setBox SE1 500
@@ -200,14 +200,14 @@ error-run)
     clickStart
     single=$(redAfterRun)
     [ "$single" -gt 0 ] && [ "$single" -lt 200 ] || fail "the run after the error drew $single red pixels"
-    [ -z "$(windowNamed zaverida)" ] || fail "the run after the error showed a box"
+    noWindowNamed zaverida || fail "the run after the error showed a box"
     ;;
 *)
     fail "unknown scenario"
     ;;
 esac
 
-kill -0 "$pid" 2>/dev/null || fail "the program ended during the scenario"
+running || fail "the program ended during the scenario"
 # Closing the main window ends the program with 0.
 xdotool windowactivate --sync "$main" 2>/dev/null
 key alt+F4

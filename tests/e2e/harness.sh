@@ -44,6 +44,7 @@ windowNamed() { # <name>: the program's mapped window with that WM_NAME
     done
     return 1
 }
+noWindowNamed() { ! windowNamed "$1" >/dev/null; }
 activeIs() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 geometryOf() { # <window>: "x y width height" of the window's inside, on the screen
     xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
