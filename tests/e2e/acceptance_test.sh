@@ -142,10 +142,13 @@ arrows)
     # A hold shorter than the first repeat steps once, on the release.
     xdotool mousemove "$ux" "$uy" mousedown 1 sleep 0.2 mouseup 1
     expectText SE1 120
-    # Held for 1.05 s: repeats at 0.4, 0.5 … 1.0 s, and one on the release.
+    # Held for 1.05 s: repeats at 0.4, 0.5 … 1.0 s, and one on the release,
+    # 200. Under load the timers fire late, giving fewer steps, never more: the
+    # lower bound asks only that the hold repeated (the schedule itself is
+    # tst_spin_edit's).
     xdotool mousemove "$ux" "$uy" mousedown 1 sleep 1.05 mouseup 1
     held=$(textOf SE1)
-    ((held >= 180 && held <= 210)) || fail "holding the arrow 1.05 s gave $held, expected about 200"
+    ((held > 130 && held <= 210)) || fail "holding the arrow 1.05 s gave $held, expected a repeat and at most 210"
     # Dragged off at once and released there: no step at all.
     setBox SE1 500
     xdotool mousemove "$ux" "$uy" mousedown 1 mousemove $((ux - 30)) $((uy + 60)) sleep 0.8 mouseup 1
