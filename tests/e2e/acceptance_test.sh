@@ -40,11 +40,6 @@ upArrowAt() { echo $((ox + boxLeft[$1] + boxWidth[$1] - 9)) $((oy + boxTop[$1] +
 downArrowAt() { echo $((ox + boxLeft[$1] + boxWidth[$1] - 9)) $((oy + boxTop[$1] + 16)); }
 clickStart() { clickPanel 588 86; }
 
-# The focused box's whole text, as the user would copy it.
-focusedText() {
-    key ctrl+a ctrl+c
-    xclip -o -selection clipboard 2>/dev/null
-}
 textOf() { # <box>: clicks into it and copies its text
     clickIntoBox "$1"
     focusedText

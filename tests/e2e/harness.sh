@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the end-to-end scripts: the program's process id and output log, a
 # scratch folder removed at the end, failing with the program's output,
-# polling, the expected end of the program, and the look-ups of its X windows.
+# polling, the expected end of the program, the look-ups of its X windows and
+# a box's text through the clipboard.
 # shellcheck shell=bash
 pid=
 work=$(mktemp -d)
@@ -45,6 +46,19 @@ windowNamed() { # <name>: the program's mapped window with that WM_NAME
     return 1
 }
 noWindowNamed() { ! windowNamed "$1" >/dev/null; }
+clipboardHolds() { [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }
+clipboardLacks() { ! clipboardHolds "$1"; }
+focusedText() { # the focused box's whole text, copied as a user would (Ctrl+A, Ctrl+C)
+    # A marker in the clipboard first: a copy that has not landed yet is then
+    # waited for instead of read as the text of the copy before.
+    local marker="zaverida-e2e copy pending $RANDOM"
+    # xclip stays behind to serve the marker; its output must not hold up $(…).
+    printf %s "$marker" | xclip -selection clipboard >/dev/null 2>&1
+    waitFor clipboardHolds "$marker" || { echo "the clipboard did not take the marker" >&2; return 1; }
+    xdotool key ctrl+a ctrl+c
+    waitFor clipboardLacks "$marker" || { echo "nothing was copied" >&2; return 1; }
+    xclip -o -selection clipboard 2>/dev/null
+}
 activeIs() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 geometryOf() { # <window>: "x y width height" of the window's inside, on the screen
     xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
