@@ -11,19 +11,10 @@ set -uo pipefail
 app=$1
 scenario=$2
 here=$(dirname "$0")
-# The error box's text is read through the accessibility bus: the error run
-# gets a session bus of its own with the bus launcher on it.
-if [ "$scenario" = error-run ] && [ -z "${ACCEPTANCE_A11Y:-}" ]; then
-    exec dbus-run-session -- env ACCEPTANCE_A11Y=1 "$0" "$@"
-fi
-bus=
-if [ -n "${ACCEPTANCE_A11Y:-}" ]; then
-    /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-    bus=$!
-    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-fi
 . "$here/harness.sh"
-trap '[ -n "$bus" ] && kill "$bus" 2>/dev/null; cleanup' EXIT
+# The error box's text is read through the accessibility bus (the error run
+# goes inside dbus-run-session).
+[ "$scenario" = error-run ] && accessibilityBus
 
 key() { xdotool key --delay 60 "$@"; sleep 0.15; }
 typeText() { xdotool type --delay 60 -- "$1"; sleep 0.15; }

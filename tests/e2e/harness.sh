@@ -2,7 +2,7 @@
 # Sourced by the end-to-end scripts: the program's process id and output log, a
 # scratch folder removed at the end, failing with the program's output,
 # polling, the expected end of the program, the look-ups of its X windows and
-# a box's text through the clipboard.
+# a box's text through the clipboard, and the accessibility bus.
 # shellcheck shell=bash
 pid=
 work=$(mktemp -d)
@@ -63,4 +63,16 @@ activeIs() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 geometryOf() { # <window>: "x y width height" of the window's inside, on the screen
     xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
         /^ *Width/ {w=$2} /^ *Height/ {h=$2} END {print x, y, w, h}'
+}
+
+# The accessibility bus for the program, which is to use it even without a
+# screen reader (run inside dbus-run-session). Its socket goes into a private
+# runtime folder: the default under the home folder would be shared by
+# parallel runs.
+accessibilityBus() {
+    export XDG_RUNTIME_DIR=$work/runtime QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    dbus-update-activation-environment XDG_RUNTIME_DIR
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null \
+        || fail "no accessibility bus (run inside dbus-run-session)"
 }

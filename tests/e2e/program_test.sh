@@ -64,15 +64,9 @@ russianSystem() {
             || fail "cannot make the ru_RU.UTF-8 locale (package locales)"
         export LOCPATH=$work/locales
     fi
-    export LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+    export LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8
     unset LANGUAGE
-    # The accessibility bus puts its socket there; the default under the home
-    # folder would be shared by parallel runs.
-    export XDG_RUNTIME_DIR=$work/runtime
-    mkdir -m 700 "$XDG_RUNTIME_DIR"
-    dbus-update-activation-environment XDG_RUNTIME_DIR
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null \
-        || fail "no accessibility bus (run inside dbus-run-session)"
+    accessibilityBus
 }
 [ "$scenario" = menu-language ] && russianSystem
 
