@@ -47,11 +47,7 @@ setBox() { # <box> <text>: replaces its text by typing
 }
 
 # How many pixels of the chart, below the panel and its gap, have the colour.
-chartPixels() {
-    import -window "$main" -depth 8 ppm:- 2>/dev/null \
-        | convert - -crop +0+133 +repage -depth 8 -format %c histogram:info:- \
-        | awk -v colour="#$1" 'toupper($0) ~ colour {n += $1} END {print n + 0}'
-}
+chartPixels() { pixelsOf "$main" +0+133 "$1"; }
 # Waits for the chart to settle after a run and prints its red pixels.
 redAfterRun() {
     local last=-1 now

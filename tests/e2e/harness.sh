@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the end-to-end scripts: the program's process id and output log, a
 # scratch folder removed at the end, failing with the program's output,
-# polling, the expected end of the program, the look-ups of its X windows and
-# a box's text through the clipboard, and the accessibility bus.
+# polling, the expected end of the program, the look-ups of its X windows,
+# counting a colour's pixels, a box's text through the clipboard, and the
+# accessibility bus.
 # shellcheck shell=bash
 pid=
 work=$(mktemp -d)
@@ -60,6 +61,11 @@ focusedText() { # the focused box's whole text, copied as a user would (Ctrl+A, 
     xclip -o -selection clipboard 2>/dev/null
 }
 activeIs() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+pixelsOf() { # <window|root> <crop> <colour>: how many pixels of that colour (RRGGBB) lie in that part of it
+    import -window "$1" -depth 8 ppm:- 2>/dev/null \
+        | convert - -crop "$2" +repage -depth 8 -format %c histogram:info:- \
+        | awk -v colour="#$3" '{for (i = 2; i <= NF; ++i) if (toupper($i) == colour) {n += $1; break}} END {print n + 0}'
+}
 geometryOf() { # <window>: "x y width height" of the window's inside, on the screen
     xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
         /^ *Width/ {w=$2} /^ *Height/ {h=$2} END {print x, y, w, h}'

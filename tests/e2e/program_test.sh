@@ -41,18 +41,15 @@ panelPicture() { # <window> <file>: the labels at the panel's left, clear of the
 # so the window manager's bindings (Alt+F4) apply.
 clickAt() { xdotool mousemove "$1" "$2" click "$3"; }
 clickCloseBox() { # <window>: the close box, the rightmost button of its title bar
-    local x y w h left right top
+    local x y w h top
     read -r x y w h <<<"$(geometryOf "$1")"
-    read -r left right top <<<"$(xprop -id "$1" _NET_FRAME_EXTENTS | tr -d ',' | awk '{print $3, $4, $5}')"
+    read -r _ _ top _ <<<"$(frameExtents "$1")"
     clickAt $((x + w - 8)) $((y - top / 2)) 1
     sleep 0.2
 }
 pressKey() { xdotool key "$1"; sleep 0.2; }
-chartPixels() { # <window> <colour>: how many pixels of that colour lie below the panel
-    import -window "$1" -depth 8 ppm:- 2>/dev/null \
-        | convert - -crop +0+133 +repage -depth 8 -format %c histogram:info:- \
-        | awk -v colour="#$2" '{for (i = 2; i <= NF; ++i) if (toupper($i) == colour) n = $1 + 0} END {print n + 0}'
-}
+# <window> <colour>: how many pixels of that colour lie below the panel
+chartPixels() { pixelsOf "$1" +0+133 "$2"; }
 
 # A Russian system: the locale made in a private folder where the system has
 # none (localedef needs no root for that), and the accessibility bus up before
@@ -115,7 +112,7 @@ dismiss)
     xdotool click --repeat 2 --delay 80 1
     waitFor sh -c "! xprop -id $main _NET_WM_STATE | grep -q MAXIMIZED" || fail "the main window was not restored"
     read -r mx my mw mh <<<"$(geometryOf "$main")"
-    read -r left top <<<"$(xprop -id "$main" _NET_FRAME_EXTENTS | tr -d ',' | awk '{print $3, $5}')"
+    read -r left _ top _ <<<"$(frameExtents "$main")"
     [ "$((mx - left)) $((my - top)) $mw $mh" = "106 110 632 404" ] \
         || fail "restored to $((mx - left)),$((my - top)) with inside $mw x $mh"
     clickCloseBox "$main"
