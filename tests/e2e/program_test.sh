@@ -159,8 +159,8 @@ menu-language)
     waitFor activeIs "$main" || fail "the main window is not active after the click"
     read -r mx my mw mh <<<"$(geometryOf "$main")"
     windows=$(xdotool search --onlyvisible --pid "$pid" . 2>/dev/null | wc -l)
-    # SE1 stands at 212, 4 (49 x 21); its arrows take its right 15 pixels.
-    clickAt $((mx + 212 + 49 - 8)) $((my + 4 + 5)) 3
+    # SE1 stands at 212, 4 (53 x 22); its arrows take its right 15 pixels.
+    clickAt $((mx + 212 + 53 - 8)) $((my + 4 + 5)) 3
     sleep 0.3
     [ "$(xdotool search --onlyvisible --pid "$pid" . 2>/dev/null | wc -l)" -eq "$windows" ] \
         || fail "a right click on an arrow opened a window"
