@@ -158,15 +158,15 @@ menu-language)
     clickAt $((sx + 250)) $((sy + 200)) 1
     waitFor activeIs "$main" || fail "the main window is not active after the click"
     read -r mx my mw mh <<<"$(geometryOf "$main")"
-    windows=$(xdotool search --onlyvisible --pid "$pid" . 2>/dev/null | wc -l)
+    windowCount() { xdotool search --onlyvisible --pid "$pid" . 2>/dev/null | wc -l; }
+    moreWindowsThan() { [ "$(windowCount)" -gt "$1" ]; }
+    windows=$(windowCount)
     # SE1 stands at 212, 4 (53 x 22); its arrows take its right 15 pixels.
     clickAt $((mx + 212 + 53 - 8)) $((my + 4 + 5)) 3
     sleep 0.3
-    [ "$(xdotool search --onlyvisible --pid "$pid" . 2>/dev/null | wc -l)" -eq "$windows" ] \
-        || fail "a right click on an arrow opened a window"
+    [ "$(windowCount)" -eq "$windows" ] || fail "a right click on an arrow opened a window"
     clickAt $((mx + 212 + 10)) $((my + 4 + 10)) 3
-    waitFor sh -c "[ \$(xdotool search --onlyvisible --pid $pid . 2>/dev/null | wc -l) -gt $windows ]" \
-        || fail "a right click on the text opened no menu"
+    waitFor moreWindowsThan "$windows" || fail "a right click on the text opened no menu"
     items=$("$(dirname "$0")/menu_items.py")
     for item in Вырезать Копировать Удалить; do
         grep -qx "$item" <<<"$items" || fail "no item \"$item\" in the text's menu, which reads: $(tr '\n' ',' <<<"$items")"
