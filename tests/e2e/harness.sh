@@ -47,6 +47,18 @@ windowNamed() { # <name>: the program's mapped window with that WM_NAME
     return 1
 }
 noWindowNamed() { ! windowNamed "$1" >/dev/null; }
+activeIs() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+geometryOf() { # <window>: "x y width height" of the window's inside, on the screen
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+        /^ *Width/ {w=$2} /^ *Height/ {h=$2} END {print x, y, w, h}'
+}
+
+pixelsOf() { # <window|root> <crop> <colour>: how many pixels of that colour (RRGGBB) lie in that part of it
+    import -window "$1" -depth 8 ppm:- 2>/dev/null \
+        | convert - -crop "$2" +repage -depth 8 -format %c histogram:info:- \
+        | awk -v colour="#$3" '{for (i = 2; i <= NF; ++i) if (toupper($i) == colour) {n += $1; break}} END {print n + 0}'
+}
+
 clipboardHolds() { [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }
 clipboardLacks() { ! clipboardHolds "$1"; }
 focusedText() { # the focused box's whole text, copied as a user would (Ctrl+A, Ctrl+C)
@@ -59,16 +71,6 @@ focusedText() { # the focused box's whole text, copied as a user would (Ctrl+A, 
     xdotool key ctrl+a ctrl+c
     waitFor clipboardLacks "$marker" || { echo "nothing was copied" >&2; return 1; }
     xclip -o -selection clipboard 2>/dev/null
-}
-activeIs() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
-pixelsOf() { # <window|root> <crop> <colour>: how many pixels of that colour (RRGGBB) lie in that part of it
-    import -window "$1" -depth 8 ppm:- 2>/dev/null \
-        | convert - -crop "$2" +repage -depth 8 -format %c histogram:info:- \
-        | awk -v colour="#$3" '{for (i = 2; i <= NF; ++i) if (toupper($i) == colour) {n += $1; break}} END {print n + 0}'
-}
-geometryOf() { # <window>: "x y width height" of the window's inside, on the screen
-    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
-        /^ *Width/ {w=$2} /^ *Height/ {h=$2} END {print x, y, w, h}'
 }
 
 # The accessibility bus for the program, which is to use it even without a
