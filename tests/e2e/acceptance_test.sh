@@ -11,19 +11,10 @@ set -uo pipefail
 app=$1
 scenario=$2
 here=$(dirname "$0")
-# The error box's text is read through the accessibility bus: the error run
-# gets a session bus of its own with the bus launcher on it.
-if [ "$scenario" = error-run ] && [ -z "${ACCEPTANCE_A11Y:-}" ]; then
-    exec dbus-run-session -- env ACCEPTANCE_A11Y=1 "$0" "$@"
-fi
-bus=
-if [ -n "${ACCEPTANCE_A11Y:-}" ]; then
-    /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-    bus=$!
-    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-fi
 . "$here/harness.sh"
-trap '[ -n "$bus" ] && kill "$bus" 2>/dev/null; cleanup' EXIT
+# The error box's text is read through the accessibility bus (the error run
+# goes inside dbus-run-session).
+[ "$scenario" = error-run ] && accessibilityBus
 
 key() { xdotool key --delay 60 "$@"; sleep 0.15; }
 typeText() { xdotool type --delay 60 -- "$1"; sleep 0.15; }
@@ -40,11 +31,6 @@ upArrowAt() { echo $((ox + boxLeft[$1] + boxWidth[$1] - 9)) $((oy + boxTop[$1] +
 downArrowAt() { echo $((ox + boxLeft[$1] + boxWidth[$1] - 9)) $((oy + boxTop[$1] + 16)); }
 clickStart() { clickPanel 588 86; }
 
-# The focused box's whole text, as the user would copy it.
-focusedText() {
-    key ctrl+a ctrl+c
-    xclip -o -selection clipboard 2>/dev/null
-}
 textOf() { # <box>: clicks into it and copies its text
     clickIntoBox "$1"
     focusedText
@@ -61,11 +47,7 @@ setBox() { # <box> <text>: replaces its text by typing
 }
 
 # How many pixels of the chart, below the panel and its gap, have the colour.
-chartPixels() {
-    import -window "$main" -depth 8 ppm:- 2>/dev/null \
-        | convert - -crop +0+133 +repage -depth 8 -format %c histogram:info:- \
-        | awk -v colour="#$1" 'toupper($0) ~ colour {n += $1} END {print n + 0}'
-}
+chartPixels() { pixelsOf "$main" +0+133 "$1"; }
 # Waits for the chart to settle after a run and prints its red pixels.
 redAfterRun() {
     local last=-1 now
@@ -84,7 +66,7 @@ splash=$(waitFor windowNamed Form2) || fail "no splash"
 main=$(waitFor windowNamed "Заверида") || fail "no main window"
 read -r sx sy _ <<<"$(geometryOf "$splash")"
 xdotool mousemove $((sx + 250)) $((sy + 200)) click 1
-waitFor test "$(xdotool getactivewindow 2>/dev/null)" = "$main" || fail "the main window did not become active"
+waitFor activeIs "$main" || fail "the main window did not become active"
 read -r ox oy _ <<<"$(geometryOf "$main")"
 sleep 0.3
 
@@ -142,10 +124,13 @@ arrows)
     # A hold shorter than the first repeat steps once, on the release.
     xdotool mousemove "$ux" "$uy" mousedown 1 sleep 0.2 mouseup 1
     expectText SE1 120
-    # Held for 1.05 s: repeats at 0.4, 0.5 … 1.0 s, and one on the release.
+    # Held for 1.05 s: repeats at 0.4, 0.5 … 1.0 s, and one on the release,
+    # 200. Under load the timers fire late, giving fewer steps, never more: the
+    # lower bound asks only that the hold repeated (the schedule itself is
+    # tst_spin_edit's).
     xdotool mousemove "$ux" "$uy" mousedown 1 sleep 1.05 mouseup 1
     held=$(textOf SE1)
-    ((held >= 180 && held <= 210)) || fail "holding the arrow 1.05 s gave $held, expected about 200"
+    ((held > 130 && held <= 210)) || fail "holding the arrow 1.05 s gave $held, expected a repeat and at most 210"
     # Dragged off at once and released there: no step at all.
     setBox SE1 500
     xdotool mousemove "$ux" "$uy" mousedown 1 mousemove $((ux - 30)) $((uy + 60)) sleep 0.8 mouseup 1
@@ -186,13 +171,13 @@ error-run)
     setBox Se9 794
     clickStart
     box=$(waitFor windowNamed zaverida) || fail "no error box after the growing run"
-    waitFor test "$(xdotool getactivewindow 2>/dev/null)" = "$box" || fail "the error box is not active"
+    waitFor activeIs "$box" || fail "the error box is not active"
     said=$("$here/dialog_texts.py" zaverida)
     grep -qx "Invalid floating point operation." <<<"$said" || fail "the error box says: $said"
     key Return
-    waitFor test -z "$(windowNamed zaverida)" || fail "the error box did not close"
+    waitFor noWindowNamed zaverida || fail "the error box did not close"
     [ "$(redAfterRun)" -gt 200 ] || fail "the points before the error are not shown"
-    waitFor test "$(xdotool getactivewindow 2>/dev/null)" = "$main" || fail "the main window is not active again"
+    waitFor activeIs "$main" || fail "the main window is not active again"
     # The panel is still usable: its texts stand and a next run replaces the points.
     expectText SE7 0
     setBox SE1 500
@@ -200,14 +185,14 @@ error-run)
     clickStart
     single=$(redAfterRun)
     [ "$single" -gt 0 ] && [ "$single" -lt 200 ] || fail "the run after the error drew $single red pixels"
-    [ -z "$(windowNamed zaverida)" ] || fail "the run after the error showed a box"
+    noWindowNamed zaverida || fail "the run after the error showed a box"
     ;;
 *)
     fail "unknown scenario"
     ;;
 esac
 
-kill -0 "$pid" 2>/dev/null || fail "the program ended during the scenario"
+running || fail "the program ended during the scenario"
 # Closing the main window ends the program with 0.
 xdotool windowactivate --sync "$main" 2>/dev/null
 key alt+F4

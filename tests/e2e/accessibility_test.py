@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Reads the real program through AT-SPI, as a screen reader does (run it inside
-# dbus-run-session and scripts/e2e-session): the two windows, the nine spin
+# Reads the real program through AT-SPI, as a screen reader does (run it through
+# accessibility_test.sh, which sets up the bus): the two windows, the nine spin
 # buttons with their names, values and ranges, the focus moving in the tab
 # order, the Up/Down actions, and "Пуск" pressed through its action, after
 # which the chart describes the run and a notification under it announces it.

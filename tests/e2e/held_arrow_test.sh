@@ -19,11 +19,6 @@ popupShown() { # a popup of the program (mapped past the window manager) is up
     return 1
 }
 popupGone() { ! popupShown; }
-se1Text() { # the whole text of the focused box, through the clipboard
-    xdotool key ctrl+a ctrl+c
-    sleep 0.2
-    xclip -o -selection clipboard 2>/dev/null
-}
 
 "$app" >"$log" 2>&1 &
 pid=$!
@@ -63,9 +58,9 @@ waitFor popupGone || fail "the text menu did not close"
 xdotool mousemove "$arrowX" "$arrowY"
 sleep 0.3
 
-first=$(se1Text)
+first=$(focusedText)
 sleep 1
-second=$(se1Text)
+second=$(focusedText)
 [ "$first" -gt 100 ] 2>/dev/null || fail "the held arrow did not step: SE1 shows '$first'"
 [ "$first" -lt 1000 ] || fail "SE1 ran to its maximum: '$first'"
 [ "$first" = "$second" ] || fail "SE1 went on stepping after the release was lost: $first, then $second"

@@ -41,18 +41,15 @@ panelPicture() { # <window> <file>: the labels at the panel's left, clear of the
 # so the window manager's bindings (Alt+F4) apply.
 clickAt() { xdotool mousemove "$1" "$2" click "$3"; }
 clickCloseBox() { # <window>: the close box, the rightmost button of its title bar
-    local x y w h left right top
+    local x y w h top
     read -r x y w h <<<"$(geometryOf "$1")"
-    read -r left right top <<<"$(xprop -id "$1" _NET_FRAME_EXTENTS | tr -d ',' | awk '{print $3, $4, $5}')"
+    read -r _ _ top _ <<<"$(frameExtents "$1")"
     clickAt $((x + w - 8)) $((y - top / 2)) 1
     sleep 0.2
 }
 pressKey() { xdotool key "$1"; sleep 0.2; }
-chartPixels() { # <window> <colour>: how many pixels of that colour lie below the panel
-    import -window "$1" -depth 8 ppm:- 2>/dev/null \
-        | convert - -crop +0+133 +repage -depth 8 -format %c histogram:info:- \
-        | awk -v colour="#$2" '{for (i = 2; i <= NF; ++i) if (toupper($i) == colour) n = $1 + 0} END {print n + 0}'
-}
+# <window> <colour>: how many pixels of that colour lie below the panel
+chartPixels() { pixelsOf "$1" +0+133 "$2"; }
 
 # A Russian system: the locale made in a private folder where the system has
 # none (localedef needs no root for that), and the accessibility bus up before
@@ -64,15 +61,9 @@ russianSystem() {
             || fail "cannot make the ru_RU.UTF-8 locale (package locales)"
         export LOCPATH=$work/locales
     fi
-    export LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+    export LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8
     unset LANGUAGE
-    # The accessibility bus puts its socket there; the default under the home
-    # folder would be shared by parallel runs.
-    export XDG_RUNTIME_DIR=$work/runtime
-    mkdir -m 700 "$XDG_RUNTIME_DIR"
-    dbus-update-activation-environment XDG_RUNTIME_DIR
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null \
-        || fail "no accessibility bus (run inside dbus-run-session)"
+    accessibilityBus
 }
 [ "$scenario" = menu-language ] && russianSystem
 
@@ -121,7 +112,7 @@ dismiss)
     xdotool click --repeat 2 --delay 80 1
     waitFor sh -c "! xprop -id $main _NET_WM_STATE | grep -q MAXIMIZED" || fail "the main window was not restored"
     read -r mx my mw mh <<<"$(geometryOf "$main")"
-    read -r left top <<<"$(xprop -id "$main" _NET_FRAME_EXTENTS | tr -d ',' | awk '{print $3, $5}')"
+    read -r left _ top _ <<<"$(frameExtents "$main")"
     [ "$((mx - left)) $((my - top)) $mw $mh" = "106 110 632 404" ] \
         || fail "restored to $((mx - left)),$((my - top)) with inside $mw x $mh"
     clickCloseBox "$main"
@@ -167,15 +158,15 @@ menu-language)
     clickAt $((sx + 250)) $((sy + 200)) 1
     waitFor activeIs "$main" || fail "the main window is not active after the click"
     read -r mx my mw mh <<<"$(geometryOf "$main")"
-    windows=$(xdotool search --onlyvisible --pid "$pid" . 2>/dev/null | wc -l)
-    # SE1 stands at 212, 4 (49 x 21); its arrows take its right 15 pixels.
-    clickAt $((mx + 212 + 49 - 8)) $((my + 4 + 5)) 3
+    windowCount() { xdotool search --onlyvisible --pid "$pid" . 2>/dev/null | wc -l; }
+    moreWindowsThan() { [ "$(windowCount)" -gt "$1" ]; }
+    windows=$(windowCount)
+    # SE1 stands at 212, 4 (53 x 22); its arrows take its right 15 pixels.
+    clickAt $((mx + 212 + 53 - 8)) $((my + 4 + 5)) 3
     sleep 0.3
-    [ "$(xdotool search --onlyvisible --pid "$pid" . 2>/dev/null | wc -l)" -eq "$windows" ] \
-        || fail "a right click on an arrow opened a window"
+    [ "$(windowCount)" -eq "$windows" ] || fail "a right click on an arrow opened a window"
     clickAt $((mx + 212 + 10)) $((my + 4 + 10)) 3
-    waitFor sh -c "[ \$(xdotool search --onlyvisible --pid $pid . 2>/dev/null | wc -l) -gt $windows ]" \
-        || fail "a right click on the text opened no menu"
+    waitFor moreWindowsThan "$windows" || fail "a right click on the text opened no menu"
     items=$("$(dirname "$0")/menu_items.py")
     for item in Вырезать Копировать Удалить; do
         grep -qx "$item" <<<"$items" || fail "no item \"$item\" in the text's menu, which reads: $(tr '\n' ',' <<<"$items")"

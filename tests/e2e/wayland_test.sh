@@ -23,12 +23,8 @@ colours() { # <w>x<h>+<x>+<y>: how many colours that part of the output shows
 # main window's chart shows a few.
 splashInFront() { [ "$(colours 100x100+462+334)" -gt 1000 ]; }
 splashGone() { [ "$(colours 100x100+462+334)" -lt 20 ]; }
-pixelsOf() { # <colour>: how many pixels of the output below the panel have it
-    import -window root -depth 8 ppm:- 2>/dev/null \
-        | convert - -crop 1024x560+0+200 +repage -depth 8 -format %c histogram:info:- \
-        | awk -v colour="#$1" '{for (i = 2; i <= NF; ++i) if (toupper($i) == colour) n = $1 + 0} END {print n + 0}'
-}
-chartShows() { [ "$(pixelsOf "$1")" -gt 100 ]; }
+# The output below the panel.
+chartShows() { [ "$(pixelsOf root 1024x560+0+200 "$1")" -gt 100 ]; }
 # weston passes a click on only after the pointer moved within the surface.
 # The pointer then leaves the places that the checks look at.
 clickAt() { xdotool mousemove $(($1 - 5)) $(($2 - 5)) sleep 0.2 mousemove "$1" "$2" sleep 0.2 click 1 mousemove 1000 740; }
