@@ -10,6 +10,7 @@ using namespace std::chrono_literals;
 
 int main(int argc, char* argv[])
 {
+    startFontConfiguration();
     choosePlatform();
     auto app = std::make_unique<Application>(argc, argv);
     installAccessibility();

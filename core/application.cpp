@@ -16,7 +16,10 @@
 #include <QScopeGuard>
 #include <QTranslator>
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
+#include <thread>
 
 #include "resources/MAINICON.xpm"
 
@@ -103,6 +106,13 @@ void choosePlatform()
         qputenv("QT_QPA_PLATFORM", platform);
 }
 
+static std::jthread fontConfiguration;
+
+void startFontConfiguration()
+{
+    fontConfiguration = std::jthread([] { FcInit(); });
+}
+
 static void initResources()
 {
     Q_INIT_RESOURCE(zaverida);
@@ -114,6 +124,8 @@ Application::Application(int& argc, char** argv)
     initResources();
     loadQtTranslations();
     useDesignFonts();
+    if (fontConfiguration.joinable())
+        fontConfiguration.join();
     condenseFallbackFont(*this);
     // From the array: read as a file, the icon would make Qt load every image
     // format plugin to find its reader.

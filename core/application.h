@@ -42,6 +42,11 @@ bool x11HasStayOnTopLayer(const QByteArray& display);
 // Sets QT_QPA_PLATFORM to the preferred platform, if any.
 void choosePlatform();
 
+// Has fontconfig read its configuration and font caches on a thread of its
+// own while the application object connects to the display; the application
+// object waits for it before its first font.
+void startFontConfiguration();
+
 class Application : public QApplication {
     Q_OBJECT
 
