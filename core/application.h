@@ -44,7 +44,8 @@ void choosePlatform();
 
 // Has fontconfig read its configuration and font caches on a thread of its
 // own while the application object connects to the display; the application
-// object waits for it before its first font.
+// object waits for it before it matches its first font. fontconfig is
+// thread-safe, so Qt may ask it meanwhile.
 void startFontConfiguration();
 
 class Application : public QApplication {
