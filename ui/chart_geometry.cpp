@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/chart_geometry.h"
 
-#include <QFontMetrics>
-
 #include <algorithm>
 #include <cmath>
 
@@ -14,8 +12,8 @@ constexpr double StepTolerance = 1e-9;
 // More labels than any screen can show: a step this fine for its range is a
 // caller's mistake, answered with no labels rather than a huge list.
 constexpr double MaxLabels = 100000;
-// Pixels far enough off any screen that QPainter still takes them.
-constexpr double FarOffset = 1 << 20;
+// Several screens' worth of labels.
+constexpr qsizetype MaxRememberedLabels = 1024;
 
 struct Multiples {
     double first;
@@ -71,22 +69,6 @@ AxisRange withPixelMargins(AxisRange range, int length, int lowMargin, int highM
         return range;
     const double span = range.maximum - range.minimum;
     return {range.minimum - lowMargin * span / inner, range.maximum + highMargin * span / inner};
-}
-
-int AxisScale::pixel(double value) const
-{
-    double offset = length / 2;
-    if (range.minimum != range.maximum)
-        offset = (value - range.minimum) * length / (range.maximum - range.minimum);
-    if (!(offset >= -FarOffset)) // NaN too
-        offset = -FarOffset;
-    offset = std::min(offset, FarOffset);
-    // Half away from zero, as lround, without a library call or a branch per
-    // point: the difference to the truncated value is exact at these magnitudes.
-    int pixels = static_cast<int>(offset);
-    const double rest = offset - pixels;
-    pixels += static_cast<int>(rest >= 0.5) - static_cast<int>(rest <= -0.5);
-    return vertical ? origin - pixels : origin + pixels;
 }
 
 double labelStep(AxisRange range, int length, const std::function<int(double)>& labelRoom, int gap)
@@ -161,15 +143,29 @@ QString formatLabel(double value, const QLocale& locale)
     return text;
 }
 
+LabelTexts::LabelTexts(const QFont& font) : m_font(font), m_metrics(font) {}
+
+const LabelTexts::Measured& LabelTexts::measured(const QString& text) const
+{
+    if (const auto found = m_measured.constFind(text); found != m_measured.cend())
+        return *found;
+    // Runs of every size leave their labels behind: keep it small.
+    if (m_measured.size() >= MaxRememberedLabels)
+        m_measured.clear();
+    QStaticText layout(text);
+    layout.setTextFormat(Qt::PlainText);
+    return *m_measured.insert(text, {m_metrics.horizontalAdvance(text), layout});
+}
+
 ChartLayout layoutChart(QSize size, AxisRange xRange, AxisMargins xMargins, AxisRange yRange,
-                        AxisMargins yMargins, const QFontMetrics& labelMetrics, const QLocale& locale)
+                        AxisMargins yMargins, const LabelTexts& labels, const QLocale& locale)
 {
     using namespace ChartMetrics;
     const int side = qRound(size.width() * SideMargin);
     const int topBottom = qRound(size.height() * TopBottomMargin);
-    const int labelHeight = labelMetrics.height();
+    const int labelHeight = labels.height();
     const auto labelWidth = [&](double value) {
-        return labelMetrics.horizontalAdvance(formatLabel(value, locale));
+        return labels.width(formatLabel(value, locale));
     };
 
     ChartLayout layout;
@@ -189,7 +185,7 @@ ChartLayout layoutChart(QSize size, AxisRange xRange, AxisMargins xMargins, Axis
     layout.horizontal = {withPixelMargins(xRange, width, xMargins.low, xMargins.high), left, width,
                          false};
     layout.horizontalStep = labelStep(layout.horizontal.range, width, labelWidth,
-                                      labelMetrics.horizontalAdvance(QStringLiteral("00")));
+                                      labels.width(QStringLiteral("00")));
     layout.horizontalLabels = labelValues(layout.horizontal.range, layout.horizontalStep);
 
     layout.plot = QRect(QPoint(left, top), QPoint(left + width, top + height));

@@ -6,17 +6,20 @@
 
 #include "model/point_series.h"
 
+#include <QFontMetrics>
+#include <QHash>
 #include <QLocale>
 #include <QRect>
 #include <QSize>
+#include <QStaticText>
 #include <QString>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <span>
 #include <vector>
 
-class QFontMetrics;
 
 struct AxisRange {
     double minimum = 0;
@@ -54,8 +57,24 @@ struct AxisScale {
     bool vertical = false;
 
     // The rounded pixel of a value; every value lies at the middle pixel of a
-    // zero range.
-    int pixel(double value) const;
+    // zero range. Inline: a repaint asks it for every point.
+    int pixel(double value) const
+    {
+        // Pixels far enough off any screen that QPainter still takes them.
+        constexpr double FarOffset = 1 << 20;
+        double offset = length / 2;
+        if (range.minimum != range.maximum)
+            offset = (value - range.minimum) * length / (range.maximum - range.minimum);
+        if (!(offset >= -FarOffset)) // NaN too
+            offset = -FarOffset;
+        offset = std::min(offset, FarOffset);
+        // Half away from zero, as lround, without a library call or a branch per
+        // point: the difference to the truncated value is exact at these magnitudes.
+        int pixels = static_cast<int>(offset);
+        const double rest = offset - pixels;
+        pixels += static_cast<int>(rest >= 0.5) - static_cast<int>(rest <= -0.5);
+        return vertical ? origin - pixels : origin + pixels;
+    }
 };
 
 // The smallest step of 1, 2 or 5 times a power of ten at which neighbouring
@@ -100,5 +119,29 @@ inline constexpr double SideMargin = 0.03;
 inline constexpr double TopBottomMargin = 0.04;
 } // namespace ChartMetrics
 
+// The labels in their font, as the layout measures them and the chart draws
+// them. The same labels come back paint after paint, so each text is measured
+// and laid out once.
+class LabelTexts {
+public:
+    explicit LabelTexts(const QFont& font);
+
+    const QFont& font() const { return m_font; }
+    int height() const { return m_metrics.height(); }
+    int width(const QString& text) const { return measured(text).width; }
+    const QStaticText& layout(const QString& text) const { return measured(text).layout; }
+
+private:
+    struct Measured {
+        int width;
+        QStaticText layout;
+    };
+    const Measured& measured(const QString& text) const;
+
+    QFont m_font;
+    QFontMetrics m_metrics;
+    mutable QHash<QString, Measured> m_measured;
+};
+
 ChartLayout layoutChart(QSize size, AxisRange xRange, AxisMargins xMargins, AxisRange yRange,
-                        AxisMargins yMargins, const QFontMetrics& labelMetrics, const QLocale& locale);
+                        AxisMargins yMargins, const LabelTexts& labels, const QLocale& locale);

@@ -3,11 +3,9 @@
 
 #include "core/application.h"
 
-#include <QFontMetrics>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPointer>
-#include <qdrawutil.h>
 
 #include <algorithm>
 #include <cstring>
@@ -36,6 +34,27 @@ struct DevicePixels {
 QRect circleBounds(QPoint centre, QSize half)
 {
     return QRect(centre.x() - half.width(), centre.y() - half.height(), 2 * half.width(), 2 * half.height());
+}
+
+// The edges qDrawShadePanel draws, as filled rectangles: its lines go through
+// the stroker, many times slower, for the same pixels.
+void drawBevel(QPainter& painter, const QRect& area, const QPalette& palette, bool sunken, int width)
+{
+    const QColor light = palette.color(QPalette::Light);
+    const QColor dark = palette.color(QPalette::Dark);
+    const QColor& topLeft = sunken ? dark : light;
+    const QColor& bottomRight = sunken ? light : dark;
+    const auto fill = [&painter](int x, int y, int w, int h, const QColor& colour) {
+        if (w > 0 && h > 0)
+            painter.fillRect(x, y, w, h, colour);
+    };
+    for (int i = 0; i < width; ++i) {
+        const QRect ring = area.adjusted(i, i, -i, -i);
+        fill(ring.left(), ring.top(), ring.width() - 1, 1, topLeft);
+        fill(ring.left(), ring.top() + 1, 1, ring.height() - 2, topLeft);
+        fill(ring.left(), ring.bottom(), ring.width(), 1, bottomRight);
+        fill(ring.right(), ring.top(), 1, ring.height() - 1, bottomRight);
+    }
 }
 
 // Runs of a circle are short: fixed-size copies, which the compiler inlines,
@@ -230,12 +249,22 @@ struct PopulationChart::PixelTarget {
     QVector<QRect> clip; // what the paint may touch, in the image
 };
 
-PopulationChart::PopulationChart(QWidget* parent) : QWidget(parent)
+namespace {
+
+// 8 points at the 96 pixels per inch the chart was laid out for, whatever the
+// screen says, so that measuring and painting agree.
+QFont labelFont()
 {
-    // 8 points at the 96 pixels per inch the chart was laid out for, whatever
-    // the screen says, so that measuring and painting agree.
-    m_labelFont.setFamily(QStringLiteral("Arial"));
-    m_labelFont.setPixelSize(11);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(11);
+    return font;
+}
+
+} // namespace
+
+PopulationChart::PopulationChart(QWidget* parent)
+    : QWidget(parent), m_labels(labelFont())
+{
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -312,7 +341,7 @@ ChartLayout PopulationChart::currentLayout() const
 
     const DataExtent extent = dataExtent(series);
     return layoutChart(size(), horizontalRange(extent), horizontal, verticalRange(extent, fixedMinimum),
-                       vertical, QFontMetrics(m_labelFont), locale());
+                       vertical, m_labels, locale());
 }
 
 void PopulationChart::render(QImage& image, Drawing drawing, qreal ratio) const
@@ -398,7 +427,7 @@ void PopulationChart::drawChrome(QPainter& painter, const DeviceChart& chart, co
     const int line = chart.line;
     painter.fillRect(chart.area, palette().color(QPalette::Button));
     if (m_bevelOuter != NoBevel)
-        qDrawShadePanel(&painter, chart.area, palette(), m_bevelOuter == Lowered, line);
+        drawBevel(painter, chart.area, palette(), m_bevelOuter == Lowered, line);
 
     const QRect& frame = chart.frame;
     const int right = frame.right() + 1 - line, bottom = frame.bottom() + 1 - line;
@@ -454,24 +483,22 @@ void PopulationChart::drawLabels(QPainter& painter, const ChartLayout& layout) c
 {
     using namespace ChartMetrics;
     const QRect& plot = layout.plot;
-    painter.setFont(m_labelFont);
+    painter.setFont(m_labels.font());
     painter.setPen(AxisColour);
     const QLocale locale = this->locale();
-    const QFontMetrics metrics(m_labelFont);
-    const int height = metrics.height();
+    const int height = m_labels.height();
+    // Each label from its top-left corner, unclipped: a clip to its box would
+    // cut the tail of a decimal comma.
+    const auto draw = [&](int left, int top, const QString& text) {
+        painter.drawStaticText(left, top, m_labels.layout(text));
+    };
     for (const double value : layout.horizontalLabels) {
-        const int x = layout.horizontal.pixel(value);
         const QString text = formatLabel(value, locale);
-        const int width = metrics.horizontalAdvance(text);
-        painter.drawText(QRect(x - width / 2, plot.bottom() + ToLabel + 1, width, height),
-                         Qt::AlignLeft | Qt::AlignTop, text);
+        draw(layout.horizontal.pixel(value) - m_labels.width(text) / 2, plot.bottom() + ToLabel + 1, text);
     }
     for (const double value : layout.verticalLabels) {
-        const int y = layout.vertical.pixel(value);
         const QString text = formatLabel(value, locale);
-        const int width = metrics.horizontalAdvance(text);
-        painter.drawText(QRect(plot.left() - ToLabel - width, y - height / 2, width, height),
-                         Qt::AlignLeft | Qt::AlignTop, text);
+        draw(plot.left() - ToLabel - m_labels.width(text), layout.vertical.pixel(value) - height / 2, text);
     }
 }
 

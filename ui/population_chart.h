@@ -8,7 +8,6 @@
 #include "ui/chart_geometry.h"
 
 #include <QColor>
-#include <QFont>
 #include <QImage>
 #include <QWidget>
 
@@ -85,6 +84,6 @@ private:
     bool m_clipPoints = true;
     bool m_leftAxisAutomaticMinimum = true;
     double m_leftAxisMinimum = 0;
-    QFont m_labelFont;
+    LabelTexts m_labels;
     bool m_repaintPending = false;
 };

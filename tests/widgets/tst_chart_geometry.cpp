@@ -287,7 +287,7 @@ void TestChartGeometry::layout()
     QFETCH(AxisRange, y);
     const QFontMetrics metrics(labelFont());
     const QLocale locale = QLocale::c();
-    const ChartLayout layout = layoutChart(size, x, {5, 5}, y, {0, 5}, metrics, locale);
+    const ChartLayout layout = layoutChart(size, x, {5, 5}, y, {0, 5}, LabelTexts(labelFont()), locale);
     const QRect& plot = layout.plot;
 
     int widestLabel = 0;
