@@ -154,6 +154,8 @@ private slots:
     void spritesMatchPlainCircles();
     void partialPaintMatchesPlain_data();
     void partialPaintMatchesPlain();
+    void bevelIsSharp_data();
+    void bevelIsSharp();
 };
 
 void TestPopulationChart::initTestCase()
@@ -484,6 +486,45 @@ void TestPopulationChart::partialPaintMatchesPlain()
         subject.chart.QWidget::render(&painted, part.boundingRect().topLeft(), part, QWidget::RenderFlags());
         QVERIFY2(painted == plain, qPrintable(QString("the part from %1").arg(edge)));
     }
+}
+
+void TestPopulationChart::bevelIsSharp_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<bool>("lowered");
+    for (const qreal ratio : {1.0, 1.25, 1.5, 2.0}) {
+        QTest::addRow("lowered at %g device pixels a pixel", ratio) << ratio << true;
+        QTest::addRow("raised at %g device pixels a pixel", ratio) << ratio << false;
+    }
+}
+
+// The outer edges in whole device pixels of the palette's own colours, the
+// top and left in one, the bottom and right in the other, at every scale.
+void TestPopulationChart::bevelIsSharp()
+{
+    QFETCH(qreal, ratio);
+    QFETCH(bool, lowered);
+    Chart subject(QSize(300, 200));
+    subject.chart.setBevelOuter(lowered ? PopulationChart::Lowered : PopulationChart::Raised);
+    QImage image;
+    subject.chart.render(image, PopulationChart::Drawing::Direct, ratio);
+    const QRgb light = subject.chart.palette().color(QPalette::Light).rgb();
+    const QRgb dark = subject.chart.palette().color(QPalette::Dark).rgb();
+    const QRgb topLeft = lowered ? dark : light;
+    const QRgb bottomRight = lowered ? light : dark;
+    const int line = std::max(1, qRound(ratio));
+    const int right = image.width() - 1, bottom = image.height() - 1;
+    for (int i = 0; i < line; ++i) {
+        for (int x = i; x < right - i; ++x) {
+            QCOMPARE(image.pixel(x, i), topLeft);
+            QCOMPARE(image.pixel(x + 1, bottom - i), bottomRight);
+        }
+        for (int y = i; y < bottom - i; ++y) {
+            QCOMPARE(image.pixel(i, y), topLeft);
+            QCOMPARE(image.pixel(right - i, y), bottomRight);
+        }
+    }
+    QCOMPARE(image.pixel(line, line), subject.chart.palette().color(QPalette::Button).rgb());
 }
 
 QTEST_MAIN(TestPopulationChart)
