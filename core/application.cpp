@@ -75,10 +75,10 @@ static void condenseFallbackFont(QApplication& app)
     app.setFont(condensed);
 }
 
-QByteArray preferredPlatform(const QByteArray& chosen, const QByteArray& display,
+QByteArray preferredPlatform(const QByteArray& chosen, bool wayland, const QByteArray& display,
                              bool (*hasStayOnTopLayer)(const QByteArray& display))
 {
-    if (!chosen.isEmpty() || display.isEmpty() || !hasStayOnTopLayer(display))
+    if (!chosen.isEmpty() || !wayland || display.isEmpty() || !hasStayOnTopLayer(display))
         return {};
     return QByteArrayLiteral("xcb");
 }
@@ -100,8 +100,11 @@ bool x11HasStayOnTopLayer(const QByteArray& display)
 
 void choosePlatform()
 {
+    // Where Qt prefers Wayland to X11.
+    const bool wayland =
+        qEnvironmentVariableIsSet("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland";
     const QByteArray platform =
-        preferredPlatform(qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"), &x11HasStayOnTopLayer);
+        preferredPlatform(qgetenv("QT_QPA_PLATFORM"), wayland, qgetenv("DISPLAY"), &x11HasStayOnTopLayer);
     if (!platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", platform);
 }

@@ -28,11 +28,12 @@ QString withFullStop(const QString& message);
 void useDesignFonts();
 
 // The platform plugin to ask Qt for, before the application object exists:
-// X11 where the user chose none and the X server named by DISPLAY has a window
+// X11 where the user chose none, Qt would take Wayland (`wayland`: a Wayland
+// display or session is named) and the X server named by DISPLAY has a window
 // manager with a stay-on-top layer, so that the window rules hold in a Wayland
-// session through Xwayland too. Empty: Qt's own choice stands (Wayland in a
-// Wayland session).
-QByteArray preferredPlatform(const QByteArray& chosen, const QByteArray& display,
+// session through Xwayland too. Empty: Qt's own choice stands. Outside Wayland
+// Qt takes X11 itself, and the server is not asked.
+QByteArray preferredPlatform(const QByteArray& chosen, bool wayland, const QByteArray& display,
                              bool (*hasStayOnTopLayer)(const QByteArray& display));
 
 // Whether the X server's window manager announces _NET_WM_STATE_ABOVE;

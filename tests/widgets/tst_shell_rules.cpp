@@ -142,31 +142,42 @@ bool withoutStayOnTop(const QByteArray&)
     return false;
 }
 
+bool notToBeAsked(const QByteArray&)
+{
+    QTest::qFail("the X server was asked outside a Wayland session", __FILE__, __LINE__);
+    return true;
+}
+
 } // namespace
 
 void TestShellRules::platformChoice_data()
 {
     using Probe = bool (*)(const QByteArray&);
     QTest::addColumn<QByteArray>("chosen");
+    QTest::addColumn<bool>("wayland");
     QTest::addColumn<QByteArray>("display");
     QTest::addColumn<Probe>("probe");
     QTest::addColumn<QByteArray>("platform");
-    QTest::newRow("X server with a stay-on-top layer") << QByteArray() << QByteArray(":0") << Probe(withStayOnTop)
-                                                       << QByteArray("xcb");
-    QTest::newRow("X server without one, as weston's Xwayland")
-        << QByteArray() << QByteArray(":0") << Probe(withoutStayOnTop) << QByteArray();
-    QTest::newRow("no X server named") << QByteArray() << QByteArray() << Probe(withStayOnTop) << QByteArray();
-    QTest::newRow("the user's choice stands") << QByteArray("wayland") << QByteArray(":0") << Probe(withStayOnTop)
-                                              << QByteArray();
+    QTest::newRow("Xwayland with a stay-on-top layer")
+        << QByteArray() << true << QByteArray(":0") << Probe(withStayOnTop) << QByteArray("xcb");
+    QTest::newRow("Xwayland without one, as weston's")
+        << QByteArray() << true << QByteArray(":0") << Probe(withoutStayOnTop) << QByteArray();
+    QTest::newRow("Wayland with no X server named")
+        << QByteArray() << true << QByteArray() << Probe(notToBeAsked) << QByteArray();
+    QTest::newRow("an X11 session, where Qt takes X11 itself")
+        << QByteArray() << false << QByteArray(":0") << Probe(notToBeAsked) << QByteArray();
+    QTest::newRow("the user's choice stands")
+        << QByteArray("wayland") << true << QByteArray(":0") << Probe(notToBeAsked) << QByteArray();
 }
 
 void TestShellRules::platformChoice()
 {
     using Probe = bool (*)(const QByteArray&);
     QFETCH(QByteArray, chosen);
+    QFETCH(bool, wayland);
     QFETCH(QByteArray, display);
     QFETCH(Probe, probe);
-    QTEST(preferredPlatform(chosen, display, probe), "platform");
+    QTEST(preferredPlatform(chosen, wayland, display, probe), "platform");
 }
 
 void TestShellRules::startUpFailure_data()
