@@ -8,6 +8,7 @@
 #include "ui_Form2.h"
 
 #include <QMouseEvent>
+#include <QPixmap>
 
 TForm2* Form2 = nullptr;
 
@@ -16,6 +17,7 @@ TForm2::TForm2(QWidget* parent)
       m_ui(std::make_unique<Ui::TForm2>())
 {
     m_ui->setupUi(this);
+    m_ui->Image1->setPixmap(QPixmap::fromImage(splashPicture()));
     m_ui->Label5->installEventFilter(this);
 }
 

@@ -9,6 +9,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QIcon>
+#include <QImageReader>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -19,6 +20,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <future>
 #include <thread>
 
 #include "resources/MAINICON.xpm"
@@ -121,10 +123,23 @@ static void initResources()
     Q_INIT_RESOURCE(zaverida);
 }
 
+static QImage readSplashPicture()
+{
+    return QImageReader(QStringLiteral(":/splash.jpg"), "jpeg").read();
+}
+
+static std::future<QImage> pendingSplashPicture;
+
+QImage splashPicture()
+{
+    return pendingSplashPicture.valid() ? pendingSplashPicture.get() : readSplashPicture();
+}
+
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv), m_title(applicationTitle(applicationFilePath()))
 {
     initResources();
+    pendingSplashPicture = std::async(std::launch::async, readSplashPicture);
     loadQtTranslations();
     useDesignFonts();
     if (fontConfiguration.joinable())

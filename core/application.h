@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 #include <QString>
@@ -48,6 +49,11 @@ void choosePlatform();
 // object waits for it before it matches its first font. fontconfig is
 // thread-safe, so Qt may ask it meanwhile.
 void startFontConfiguration();
+
+// The splash picture, the progressive JPEG among the resources. The
+// application object starts decoding it on a thread of its own, so that it
+// overlaps the rest of the start-up; taken once, later calls decode it anew.
+QImage splashPicture();
 
 class Application : public QApplication {
     Q_OBJECT
