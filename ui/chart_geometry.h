@@ -20,7 +20,6 @@
 #include <span>
 #include <vector>
 
-
 struct AxisRange {
     double minimum = 0;
     double maximum = 0;

@@ -31,13 +31,22 @@ struct DevicePixels {
     }
 };
 
+// 8 points at the 96 pixels per inch the chart was laid out for, whatever the
+// screen says, so that measuring and painting agree.
+QFont labelFont()
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(11);
+    return font;
+}
+
 QRect circleBounds(QPoint centre, QSize half)
 {
     return QRect(centre.x() - half.width(), centre.y() - half.height(), 2 * half.width(), 2 * half.height());
 }
 
 // The edges qDrawShadePanel draws, as filled rectangles: its lines go through
-// the stroker, many times slower, for the same pixels.
+// the stroker, many times slower, and blur where the device's scale is not whole.
 void drawBevel(QPainter& painter, const QRect& area, const QPalette& palette, bool sunken, int width)
 {
     const QColor light = palette.color(QPalette::Light);
@@ -248,19 +257,6 @@ struct PopulationChart::PixelTarget {
     QPoint origin;       // the widget's top-left in the image
     QVector<QRect> clip; // what the paint may touch, in the image
 };
-
-namespace {
-
-// 8 points at the 96 pixels per inch the chart was laid out for, whatever the
-// screen says, so that measuring and painting agree.
-QFont labelFont()
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(11);
-    return font;
-}
-
-} // namespace
 
 PopulationChart::PopulationChart(QWidget* parent)
     : QWidget(parent), m_labels(labelFont())
