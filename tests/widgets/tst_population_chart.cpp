@@ -156,6 +156,7 @@ private slots:
     void partialPaintMatchesPlain();
     void bevelIsSharp_data();
     void bevelIsSharp();
+    void picturesAfterAnotherScale();
 };
 
 void TestPopulationChart::initTestCase()
@@ -525,6 +526,23 @@ void TestPopulationChart::bevelIsSharp()
         }
     }
     QCOMPARE(image.pixel(line, line), subject.chart.palette().color(QPalette::Button).rgb());
+}
+
+// The labels laid out at one scale are laid out anew at another, as when the
+// window moves to a screen of another scale.
+void TestPopulationChart::picturesAfterAnotherScale()
+{
+    Chart moved(QSize(300, 200));
+    moved.run(runOf(30));
+    QImage before, after, expected;
+    for (const qreal ratio : {1.0, 1.5, 2.0, 1.25}) {
+        moved.chart.render(before, PopulationChart::Drawing::Direct, 1);
+        moved.chart.render(after, PopulationChart::Drawing::Direct, ratio);
+        Chart fresh(QSize(300, 200));
+        fresh.run(runOf(30));
+        fresh.chart.render(expected, PopulationChart::Drawing::Direct, ratio);
+        QVERIFY2(after == expected, qPrintable(QString("at %1 device pixels a pixel").arg(ratio)));
+    }
 }
 
 QTEST_MAIN(TestPopulationChart)
