@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <optional>
 
 namespace {
@@ -191,6 +194,27 @@ void writeDots(QImage& image, const DottedLine& line, int width, QRgb colour, co
         }
     }
 }
+
+#ifdef __SSE2__
+// The face of a whole window is more than any cache holds: streaming stores
+// write it without first reading each of its lines from memory.
+void fillFace(QImage& image, const QRect& box, QRgb face)
+{
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    const __m128i four = _mm_set1_epi32(static_cast<int>(face));
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        QRgb* at = reinterpret_cast<QRgb*>(bits + y * stride) + box.left();
+        QRgb* const end = at + box.width();
+        for (; at < end && reinterpret_cast<quintptr>(at) % 16 != 0; ++at)
+            *at = face;
+        for (; end - at >= 4; at += 4)
+            _mm_stream_si128(reinterpret_cast<__m128i*>(at), four);
+        std::fill(at, end, face);
+    }
+    _mm_sfence();
+}
+#endif
 
 // The painter's device pixels as 32-bit pixels in memory, when they are.
 QImage* directPixels(QPainter& painter)
@@ -421,7 +445,15 @@ void PopulationChart::drawChrome(QPainter& painter, const DeviceChart& chart, co
 {
     using namespace ChartMetrics;
     const int line = chart.line;
-    painter.fillRect(chart.area, palette().color(QPalette::Button));
+    const QColor face = palette().color(QPalette::Button);
+#ifdef __SSE2__
+    if (target) {
+        const QRect widget = chart.area.translated(target->origin);
+        for (const QRect& clip : target->clip)
+            fillFace(*target->image, widget.intersected(clip), face.rgb());
+    } else
+#endif
+        painter.fillRect(chart.area, face);
     if (m_bevelOuter != NoBevel)
         drawBevel(painter, chart.area, palette(), m_bevelOuter == Lowered, line);
 
