@@ -2,7 +2,9 @@
 // The chart's full picture after the longest run, at the maximised window's
 // size on a 1920 x 1080 and a 3840 x 2160 screen, at 1 and 2 device pixels a
 // pixel: every circle drawn by QPainter, the direct drawing, its lower bound
-// (the face filled and the circles copied, nothing else), and the
+// (the face filled by QImage::fill and the circles copied, nothing else; the
+// chart's streaming fill of the face beats that fill once the picture
+// outgrows the cache), and the
 // widget's whole repaint into its backing store at the process's own scale
 // (run again with QT_SCALE_FACTOR=2 for the repaint at 2). Before timing, the
 // pixels of the three drawings are compared at a ratio of 1.
