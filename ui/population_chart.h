@@ -33,9 +33,10 @@ public:
     enum Bevel { NoBevel, Lowered, Raised };
     Q_ENUM(Bevel)
 
-    // The plain way draws everything through QPainter. The direct way writes
-    // the grid's dots and stamps circles drawn once per colour straight into
-    // the device's pixels where it can reach them, with the same pixels.
+    // The plain way draws everything through QPainter. The direct way fills
+    // the face, writes the grid's dots and stamps circles drawn once per colour
+    // straight into the device's pixels where it can reach them, with the same
+    // pixels.
     enum class Drawing { Plain, Direct };
 
     explicit PopulationChart(QWidget* parent = nullptr);
