@@ -123,9 +123,11 @@ static void initResources()
     Q_INIT_RESOURCE(zaverida);
 }
 
+// By its suffix: named "jpeg", a ".jpg" file makes Qt 6.4 load the image
+// plugins before the JPEG one (GIF, ICO) to ask each whether it reads it.
 static QImage readSplashPicture()
 {
-    return QImageReader(QStringLiteral(":/splash.jpg"), "jpeg").read();
+    return QImageReader(QStringLiteral(":/splash.jpg")).read();
 }
 
 static std::future<QImage> pendingSplashPicture;
