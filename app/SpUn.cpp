@@ -17,6 +17,7 @@ TForm2::TForm2(QWidget* parent)
       m_ui(std::make_unique<Ui::TForm2>())
 {
     m_ui->setupUi(this);
+    applyFontPixelSizes(this);
     m_ui->Image1->setPixmap(QPixmap::fromImage(splashPicture()));
     m_ui->Label5->installEventFilter(this);
 }

@@ -49,6 +49,20 @@ void useDesignFonts()
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
 }
 
+void applyFontPixelSizes(QWidget* window)
+{
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    widgets.prepend(window);
+    for (QWidget* widget : std::as_const(widgets)) {
+        const QVariant size = widget->property("fontPixelSize");
+        if (!size.isValid())
+            continue;
+        QFont font = widget->font();
+        font.setPixelSize(size.toInt());
+        widget->setFont(font);
+    }
+}
+
 // The windows are laid out for Liberation Sans (Arial's metrics). Without it
 // fontconfig gives another family, mostly a wider one: every font is then
 // condensed until a reference line is no wider than in Liberation Sans, so

@@ -28,6 +28,13 @@ QString withFullStop(const QString& message);
 // "Arial"); maps both to a family with the same metrics.
 void useDesignFonts();
 
+// Gives every widget of the window whose dynamic property fontPixelSize holds
+// a size that pixel size; the widgets inside inherit it. The font property of
+// the window descriptions has none, and a style sheet's would wrap every
+// widget below in a style-sheet style: for the main window that was 0.4 MB of
+// rules and caches.
+void applyFontPixelSizes(QWidget* window);
+
 // The platform plugin to ask Qt for, before the application object exists:
 // X11 where the user chose none, Qt would take Wayland (`wayland`: a Wayland
 // display or session is named) and the X server named by DISPLAY has a window

@@ -18,6 +18,7 @@ TForm1* Form1 = nullptr;
 TForm1::TForm1(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::TForm1>())
 {
     m_ui->setupUi(this);
+    applyFontPixelSizes(this);
     m_ui->Chart1->addSeries(Series1, series1Style());
     m_ui->Chart1->addSeries(Series2, series2Style());
     connect(m_ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
