@@ -4,12 +4,18 @@
 #include "app/startup.h"
 #include "ui/accessibility.h"
 
+#include <malloc.h>
+
 #include <memory>
 
 using namespace std::chrono_literals;
 
 int main(int argc, char* argv[])
 {
+    // The start-up threads allocate for a moment: in the one arena their
+    // freed memory serves the windows, in arenas of their own it would stay
+    // resident.
+    mallopt(M_ARENA_MAX, 1);
     startFontConfiguration();
     choosePlatform();
     auto app = std::make_unique<Application>(argc, argv);
