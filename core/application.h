@@ -31,8 +31,8 @@ void useDesignFonts();
 // Gives every widget of the window whose dynamic property fontPixelSize holds
 // a size that pixel size; the widgets inside inherit it. The font property of
 // the window descriptions has none, and a style sheet's would wrap every
-// widget below in a style-sheet style: for the main window that was 0.4 MB of
-// rules and caches.
+// widget below in a style-sheet style, with rules and caches for each (0.4 MB
+// for the main window).
 void applyFontPixelSizes(QWidget* window);
 
 // The platform plugin to ask Qt for, before the application object exists:
