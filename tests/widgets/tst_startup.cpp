@@ -162,18 +162,21 @@ void TestStartup::creditsFitTheirPlaces_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("lines");
-    QTest::newRow("title") << "Label1" << 1;
-    QTest::newRow("authors") << "Label2" << 1;
-    QTest::newRow("school, city and year") << "Label3" << 2;
-    QTest::newRow("scientific supervisor") << "Label4" << 2;
+    QTest::addColumn<int>("pixelSize");
+    QTest::newRow("title") << "Label1" << 1 << 32;
+    QTest::newRow("authors") << "Label2" << 1 << 11;
+    QTest::newRow("school, city and year") << "Label3" << 2 << 11;
+    QTest::newRow("scientific supervisor") << "Label4" << 2 << 11;
 }
 
 void TestStartup::creditsFitTheirPlaces()
 {
     QFETCH(QString, name);
     QFETCH(int, lines);
+    QFETCH(int, pixelSize);
     const auto* label = Form2->findChild<QLabel*>(name);
     QVERIFY(label != nullptr);
+    QCOMPARE(label->font().pixelSize(), pixelSize);
     QCOMPARE(QFontInfo(label->font()).family(), QStringLiteral("Liberation Sans"));
     QCOMPARE(label->palette().color(label->foregroundRole()), QColor(Qt::white));
     const QStringList rows = label->text().split(u'\n');
