@@ -65,8 +65,10 @@ void applyFontPixelSizes(QWidget* window)
 
 // The windows are laid out for Liberation Sans (Arial's metrics). Without it
 // fontconfig gives another family, mostly a wider one: every font is then
-// condensed until a reference line is no wider than in Liberation Sans, so
-// that the captions still fit.
+// condensed until a reference line is narrower than in Liberation Sans, so
+// that the captions still fit. Narrower, not as wide: where the family has no
+// condensed face, Qt stretches the glyphs itself and rounds each advance, and
+// a caption as wide as designed ran a pixel over.
 static void condenseFallbackFont(QApplication& app)
 {
     const QString designed = QStringLiteral("Liberation Sans");
@@ -81,7 +83,7 @@ static void condenseFallbackFont(QApplication& app)
     constexpr int ReferenceWidth = 209; // in Liberation Sans at 11 pixels
     constexpr int NarrowestStretch = 50;
     int stretch = 100;
-    while (stretch > NarrowestStretch && QFontMetrics(font).horizontalAdvance(reference) > ReferenceWidth)
+    while (stretch > NarrowestStretch && QFontMetrics(font).horizontalAdvance(reference) >= ReferenceWidth)
         font.setStretch(--stretch);
     if (stretch == 100)
         return;
@@ -154,6 +156,7 @@ QImage splashPicture()
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv), m_title(applicationTitle(applicationFilePath()))
 {
+    setDesktopFileName(QStringLiteral(ZAVERIDA_APP_ID));
     initResources();
     pendingSplashPicture = std::async(std::launch::async, readSplashPicture);
     loadQtTranslations();

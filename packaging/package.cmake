@@ -39,9 +39,11 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${ZAVERIDA_HOMEPAGE})
 # The libraries the executable links come from dpkg-shlibdeps; among them
 # libqt6gui6, which also ships the JPEG image plugin for the splash picture
 # and the X11 platform plugin. Named here is what else Qt loads at run time:
-# the fonts the windows are laid out for and Qt's own texts.
+# the fonts the windows are laid out for, Debian's default sans-serif font for
+# Qt's own texts (without it fontconfig may answer "sans-serif" with Liberation
+# Mono) and Qt's own texts' translations.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-dejavu-core, qt6-translations-l10n")
 # A Wayland session without an X server that keeps windows on top needs Qt's
 # Wayland platform; elsewhere the program runs on X11.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")

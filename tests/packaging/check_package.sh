@@ -44,7 +44,15 @@ entry() { sed -n "s/^$1=//p" "$desktop"; }
 [ "$(entry Icon)" = zaverida ] || fail "Icon is '$(entry Icon)'"
 # Qt names the window class after the executable.
 [ "$(entry StartupWMClass)" = zaverida ] || fail "StartupWMClass is '$(entry StartupWMClass)'"
-[ "$(entry Categories)" = "Education;Science;Biology;" ] || fail "Categories are '$(entry Categories)'"
+# One entry, under Education, in each desktop's menu.
+[ "$(entry Categories)" = "Education;Biology;" ] || fail "Categories are '$(entry Categories)'"
+menus=(/etc/xdg/menus/gnome-applications.menu /etc/xdg/menus/mate-applications.menu
+    /etc/xdg/menus/xfce-applications.menu)
+XDG_DATA_DIRS="$root/usr/share:/usr/share" "$(dirname "$0")/menu_places.py" "$id.desktop" "${menus[@]}" \
+    >"$work/menus" || fail "the menus could not be read"
+for menu in "${menus[@]}"; do
+    grep -qx "$menu /Education" "$work/menus" || fail "not once under Education in $(grep "^$menu" "$work/menus")"
+done
 [ -n "$(entry Keywords)" ] || fail "no Keywords"
 
 appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" \
@@ -67,13 +75,17 @@ deb="$work/package/zaverida_${version}_$(dpkg --print-architecture).deb"
 dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./||' | sort >"$work/packaged"
 diff -u "$work/expected" "$work/packaged" || fail "packaged files differ from the expected tree"
 depends=$(dpkg-deb -f "$deb" Depends)
-for dependency in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libxcb1 fonts-liberation qt6-translations-l10n; do
+for dependency in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libxcb1 fonts-liberation fonts-dejavu-core \
+    qt6-translations-l10n; do
     grep -Eq "(^|, )$dependency( |,|$)" <<<"$depends" || fail "Depends lacks $dependency: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Recommends)" = qt6-wayland ] || fail "the package does not recommend qt6-wayland"
 [ -n "$(dpkg-deb -f "$deb" Description | sed -n 2p)" ] || fail "no extended description"
 dpkg-deb -x "$deb" "$work/unpacked"
 file "$work/unpacked/usr/bin/zaverida" | grep -q ', stripped' || fail "the executable is not stripped"
+# Qt and the C++ library are the system's: no search path of its own.
+runpath=$(readelf -d "$work/unpacked/usr/bin/zaverida" | grep -E 'RUNPATH|RPATH')
+[ -z "$runpath" ] || fail "the executable carries a library search path: $runpath"
 
 lintian_report=$(lintian --fail-on error,warning "$deb" 2>&1) \
     || fail "lintian reports errors or warnings:"$'\n'"$lintian_report"

@@ -45,6 +45,7 @@ private slots:
     void failureDestroysWhatWasBuilt();
     void splashPictureIsProgressiveJpeg();
     void iconUsesStandardPalette();
+    void desktopEntryNamed();
 };
 
 void TestShellRules::titleRule_data()
@@ -264,6 +265,12 @@ void TestShellRules::iconUsesStandardPalette()
     for (const QRgb colour : used)
         QVERIFY2(palette.contains(colour), qPrintable(QString::number(colour, 16)));
     QVERIFY(used.size() > 2);
+}
+
+// The Wayland app id: a desktop finds the menu entry and the window's icon by it.
+void TestShellRules::desktopEntryNamed()
+{
+    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("io.github.zaverida.Zaverida"));
 }
 
 int main(int argc, char* argv[])
