@@ -1,48 +1,74 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Sourced by e2e-session and weston-session: a scratch folder and the servers
-# started, all gone at the end whatever the outcome (the servers in the reverse
-# order of their start), the start of each, polling, and Xvfb on a free display.
+# Sourced by the session runners, the end-to-end scripts and the packaging
+# check: a scratch folder and the processes started, all gone at the end
+# whatever the outcome (in the reverse order of their start), the tools
+# checked against the Debian packages that bring them, waiting for a
+# condition, and Xvfb on a free display.
 # shellcheck shell=bash
 session=$(basename "$0")
 work=$(mktemp -d "${TMPDIR:-/tmp}/$session.XXXXXX")
-servers=()
+started=()
 cleanup() {
-    local i
-    for ((i = ${#servers[@]} - 1; i >= 0; --i)); do
-        kill "${servers[i]}" 2>/dev/null && wait "${servers[i]}" 2>/dev/null
+    local i live
+    # Only those not waited for yet: the number of one that was may be reused.
+    live=$(jobs -p)
+    for ((i = ${#started[@]} - 1; i >= 0; --i)); do
+        grep -qx "${started[i]}" <<<"$live" || continue
+        # A stopped process takes the TERM once it is continued.
+        kill "${started[i]}" 2>/dev/null && kill -CONT "${started[i]}" 2>/dev/null
+        wait "${started[i]}" 2>/dev/null
     done
     rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-needs() { # <tool>...: the session ends with 2 unless each is installed
+declare -A packageOf=(
+    [Xvfb]=xvfb [openbox]=openbox [xdotool]=xdotool [xclip]=xclip
+    [xprop]=x11-utils [xwininfo]=x11-utils [xdpyinfo]=x11-utils
+    [import]=imagemagick [convert]=imagemagick [compare]=imagemagick [display]=imagemagick
+    [dbus-run-session]=dbus-daemon [dbus-send]=dbus-bin [dbus-update-activation-environment]=dbus-bin
+    [weston]=weston [Xwayland]=xwayland [localedef]=libc-bin
+    [desktop-file-validate]=desktop-file-utils [appstreamcli]=appstream [lintian]=lintian
+    [man]=man-db [dpkg-deb]=dpkg [file]=file
+)
+missing() { # <what> <package>: the script ends with 2, naming the package
+    echo "$session: $1 is missing; the Debian package $2 brings it (scripts/install-deps --test)" >&2
+    exit 2
+}
+needs() { # <tool>...: each must be installed
     local tool
     for tool; do
-        command -v "$tool" >/dev/null || { echo "$session: $tool is missing" >&2; exit 2; }
+        command -v "$tool" >/dev/null || missing "$tool" "${packageOf[$tool]}"
     done
 }
+
+# Generous for a loaded machine; a condition that holds ends the wait at once.
+waitBudget=${E2E_WAIT_SECONDS:-25}
+waitStep=0.05
+waitUntil() { # <condition> [args...]: polls it every $waitStep s until it holds, for up to $waitBudget s
+    local end=$((SECONDS + waitBudget))
+    until "$@"; do
+        if ((SECONDS >= end)); then
+            echo "$session: waited $waitBudget s in vain for: $*" >&2
+            return 1
+        fi
+        sleep "$waitStep"
+    done
+}
+
 didNotStart() { # <server> <its log>: the session ends with 2
     echo "$session: $1 did not start" >&2
     cat "$2" >&2
     exit 2
 }
-# Polls a condition for up to five seconds.
-pollFor() {
-    for _ in $(seq 100); do
-        "$@" && return 0
-        sleep 0.05
-    done
-    "$@"
-}
-
 # --pdeathsig: should the session script be killed outright (a test timeout),
 # its servers end with it instead of lingering.
 startServer() { # <name> <command> [args...]: in the background, its output in $work/<name>.log
     local name=$1
     shift
     setpriv --pdeathsig TERM "$@" >"$work/$name.log" 2>&1 &
-    servers+=("$!")
+    started+=("$!")
 }
 startXvfb() { # <WIDTHxHEIGHTxDEPTH>: exports DISPLAY, naming it
     # -displayfd: the server picks an unused display and writes its number once
@@ -51,8 +77,8 @@ startXvfb() { # <WIDTHxHEIGHTxDEPTH>: exports DISPLAY, naming it
     mkfifo "$work/displayfd"
     setpriv --pdeathsig TERM Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp -noreset \
         3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
-    servers+=("$!")
+    started+=("$!")
     local display=
-    read -r -t 10 display <"$work/displayfd" && [ -n "$display" ] || didNotStart Xvfb "$work/xvfb.log"
+    read -r -t "$waitBudget" display <"$work/displayfd" && [ -n "$display" ] || didNotStart Xvfb "$work/xvfb.log"
     export DISPLAY=":$display"
 }

@@ -5,13 +5,14 @@
 # outside: a box's text through the clipboard (Ctrl+A, Ctrl+C, xclip), the
 # runs through the chart's pixels, the error box through the window system.
 # Every scenario ends by closing the main window, which must end with 0.
-#   acceptance_test.sh <zaverida> typing|tab-order|arrows|start|error-run
+#   acceptance_test.sh <zaverida> <its Form1.ui> typing|tab-order|arrows|start|error-run
 set -uo pipefail
 
 app=$1
-scenario=$2
+scenario=$3
 here=$(dirname "$0")
 . "$here/harness.sh"
+readPlaces "$2" SE1 SE2 SE3 SE4 SE5 SE6 SE7 SE8 Se9 Button1
 # The error box's text is read through the accessibility bus (the error run
 # goes inside dbus-run-session).
 [ "$scenario" = error-run ] && accessibilityBus
@@ -20,16 +21,13 @@ key() { xdotool key --delay 60 "$@"; sleep 0.15; }
 typeText() { xdotool type --delay 60 -- "$1"; sleep 0.15; }
 clickPanel() { xdotool mousemove $((ox + $1)) $((oy + $2)) click 1; sleep 0.15; }
 
-# Spin edits on the panel: left, top (each is 22 high, its arrows the last
-# 15 pixels of its width).
-declare -A boxLeft=([SE1]=212 [SE2]=212 [SE3]=212 [SE4]=212 [SE5]=484 [SE6]=484 [SE7]=484 [SE8]=484 [Se9]=484)
-declare -A boxTop=([SE1]=4 [SE2]=28 [SE3]=52 [SE4]=76 [SE5]=3 [SE6]=28 [SE7]=52 [SE8]=76 [Se9]=100)
-declare -A boxWidth=([SE1]=53 [SE2]=53 [SE3]=53 [SE4]=53 [SE5]=49 [SE6]=49 [SE7]=49 [SE8]=49 [Se9]=49)
-
-clickIntoBox() { clickPanel $((boxLeft[$1] + 8)) $((boxTop[$1] + 11)); }
-upArrowAt() { echo $((ox + boxLeft[$1] + boxWidth[$1] - 9)) $((oy + boxTop[$1] + 6)); }
-downArrowAt() { echo $((ox + boxLeft[$1] + boxWidth[$1] - 9)) $((oy + boxTop[$1] + 16)); }
-clickStart() { clickPanel 588 86; }
+clickIntoBox() { clickPanel $(textSpotOf "$1"); }
+arrowAt() { # <box> up|down: "x y" of that arrow on the screen
+    local x y
+    read -r x y <<<"$(arrowOf "$1" "$2")"
+    echo $((ox + x)) $((oy + y))
+}
+clickStart() { clickPanel $(centreOf Button1); }
 
 textOf() { # <box>: clicks into it and copies its text
     clickIntoBox "$1"
@@ -60,13 +58,12 @@ redAfterRun() {
     echo "$now"
 }
 
-LC_ALL=C.UTF-8 "$app" >"$log" 2>&1 &
-pid=$!
-splash=$(waitFor windowNamed Form2) || fail "no splash"
-main=$(waitFor windowNamed "Заверида") || fail "no main window"
+startProgram env LC_ALL=C.UTF-8 "$app"
+splash=$(waitUntil windowNamed Form2) || fail "no splash"
+main=$(waitUntil windowNamed "Заверида") || fail "no main window"
 read -r sx sy _ <<<"$(geometryOf "$splash")"
 xdotool mousemove $((sx + 250)) $((sy + 200)) click 1
-waitFor activeIs "$main" || fail "the main window did not become active"
+waitUntil activeIs "$main" || fail "the main window did not become active"
 read -r ox oy _ <<<"$(geometryOf "$main")"
 sleep 0.3
 
@@ -118,7 +115,7 @@ tab-order)
     [ "$(focusedText)" = 17 ] || fail "Shift+Tab from Пуск did not lead to SE7"
     ;;
 arrows)
-    read -r ux uy <<<"$(upArrowAt SE1)"
+    read -r ux uy <<<"$(arrowAt SE1 up)"
     xdotool mousemove "$ux" "$uy" click 1
     expectText SE1 110
     # A hold shorter than the first repeat steps once, on the release.
@@ -136,7 +133,7 @@ arrows)
     xdotool mousemove "$ux" "$uy" mousedown 1 mousemove $((ux - 30)) $((uy + 60)) sleep 0.8 mouseup 1
     expectText SE1 500
     # Down at the minimum stays there.
-    read -r dx dy <<<"$(downArrowAt SE1)"
+    read -r dx dy <<<"$(arrowAt SE1 down)"
     setBox SE1 10
     xdotool mousemove "$dx" "$dy" click 1
     expectText SE1 10
@@ -170,14 +167,14 @@ error-run)
     setBox SE7 0
     setBox Se9 794
     clickStart
-    box=$(waitFor windowNamed zaverida) || fail "no error box after the growing run"
-    waitFor activeIs "$box" || fail "the error box is not active"
+    box=$(waitUntil windowNamed zaverida) || fail "no error box after the growing run"
+    waitUntil activeIs "$box" || fail "the error box is not active"
     said=$("$here/dialog_texts.py" zaverida)
     grep -qx "Invalid floating point operation." <<<"$said" || fail "the error box says: $said"
     key Return
-    waitFor noWindowNamed zaverida || fail "the error box did not close"
+    waitUntil noWindowNamed zaverida || fail "the error box did not close"
     [ "$(redAfterRun)" -gt 200 ] || fail "the points before the error are not shown"
-    waitFor activeIs "$main" || fail "the main window is not active again"
+    waitUntil activeIs "$main" || fail "the main window is not active again"
     # The panel is still usable: its texts stand and a next run replaces the points.
     expectText SE7 0
     setBox SE1 500

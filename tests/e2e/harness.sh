@@ -1,18 +1,13 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Sourced by the end-to-end scripts: the program's process id and output log, a
-# scratch folder removed at the end, failing with the program's output,
-# polling, the expected end of the program, the look-ups of its X windows,
-# counting a colour's pixels, a box's text through the clipboard, and the
-# accessibility bus.
+# Sourced by the end-to-end scripts, on top of scripts/session.sh: the program
+# started with its output in a log, failing with that output, the expected end
+# of the program, the look-ups of its X windows, counting a colour's pixels, a
+# box's text through the clipboard, and the accessibility bus.
 # shellcheck shell=bash
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/session.sh"
+needs xdotool xprop xwininfo import convert xclip
 pid=
-work=$(mktemp -d)
 log=$work/log
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
 
 fail() {
     echo "FAIL: $*" >&2
@@ -20,32 +15,62 @@ fail() {
     exit 1
 }
 
-# Polls a condition for up to five seconds.
-waitFor() {
-    for _ in $(seq 50); do
-        "$@" && return 0
-        sleep 0.1
+startProgram() { # <command> [args...]: the program in the background, as $pid
+    "$@" >"$log" 2>&1 &
+    pid=$!
+    started+=("$pid")
+}
+# The window description's places: what the window shows where, on its inside.
+declare -A places=()
+readPlaces() { # <window.ui> <widget>...: the places, each of those widgets' among them
+    local name rest
+    while read -r name rest; do
+        places[$name]=$rest
+    done < <("$(dirname "${BASH_SOURCE[0]}")/widget_places.py" "$1")
+    shift
+    for name; do
+        [ -n "${places[$name]:-}" ] || fail "the window description places no $name"
     done
-    "$@"
+}
+centreOf() { # <widget>: "x y" of its centre on the window's inside
+    local left top width height
+    read -r left top width height <<<"${places[$1]}"
+    echo $((left + width / 2)) $((top + height / 2))
+}
+# A spin edit's arrows take the last 15 pixels of its width, the upper one
+# above its middle; its text lies left of them.
+textSpotOf() { # <spin edit>: "x y" in its text on the window's inside
+    local left top width height
+    read -r left top width height <<<"${places[$1]}"
+    echo $((left + 8)) $((top + height / 2))
+}
+arrowOf() { # <spin edit> up|down: "x y" of that arrow on the window's inside
+    local left top width height
+    read -r left top width height <<<"${places[$1]}"
+    local y=$((top + height / 4))
+    [ "$2" = down ] && y=$((top + height - height / 4))
+    echo $((left + width - 8)) "$y"
 }
 
 running() { kill -0 "$pid" 2>/dev/null; }
 exited() { ! running; }
 expectExit() { # <code>: the program ends by itself with that exit code
-    waitFor exited || fail "the program is still running"
+    waitUntil exited || fail "the program is still running"
     wait "$pid"
     local code=$?
     pid=
     [ "$code" -eq "$1" ] || fail "exit code $code, expected $1"
 }
 
-windowNamed() { # <name>: the program's mapped window with that WM_NAME
-    local w
-    for w in $(xdotool search --onlyvisible --pid "$pid" . 2>/dev/null); do
-        xprop -id "$w" _NET_WM_NAME WM_NAME | grep -q "= \"$1\"" && { echo "$w"; return 0; }
+programWindow() { # <name> [search option]...: the program's window with that WM_NAME
+    local w name=$1
+    shift
+    for w in $(xdotool search "$@" --pid "$pid" . 2>/dev/null); do
+        xprop -id "$w" _NET_WM_NAME WM_NAME | grep -q "= \"$name\"" && { echo "$w"; return 0; }
     done
     return 1
 }
+windowNamed() { programWindow "$1" --onlyvisible; } # mapped
 noWindowNamed() { ! windowNamed "$1" >/dev/null; }
 activeIs() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 geometryOf() { # <window>: "x y width height" of the window's inside, on the screen
@@ -67,9 +92,9 @@ focusedText() { # the focused box's whole text, copied as a user would (Ctrl+A, 
     local marker="zaverida-e2e copy pending $RANDOM"
     # xclip stays behind to serve the marker; its output must not hold up $(…).
     printf %s "$marker" | xclip -selection clipboard >/dev/null 2>&1
-    waitFor clipboardHolds "$marker" || { echo "the clipboard did not take the marker" >&2; return 1; }
+    waitUntil clipboardHolds "$marker" || { echo "the clipboard did not take the marker" >&2; return 1; }
     xdotool key ctrl+a ctrl+c
-    waitFor clipboardLacks "$marker" || { echo "nothing was copied" >&2; return 1; }
+    waitUntil clipboardLacks "$marker" || { echo "nothing was copied" >&2; return 1; }
     xclip -o -selection clipboard 2>/dev/null
 }
 
@@ -78,9 +103,12 @@ focusedText() { # the focused box's whole text, copied as a user would (Ctrl+A, 
 # runtime folder: the default under the home folder would be shared by
 # parallel runs.
 accessibilityBus() {
+    needs dbus-send dbus-update-activation-environment
+    # The scripts' own interpreter, whichever python3 comes first on the path.
+    /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || missing "the Python module pyatspi" python3-pyatspi
     export XDG_RUNTIME_DIR=$work/runtime QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
     mkdir -m 700 "$XDG_RUNTIME_DIR"
     dbus-update-activation-environment XDG_RUNTIME_DIR
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null \
-        || fail "no accessibility bus (run inside dbus-run-session)"
+        || fail "no accessibility bus (run inside dbus-run-session; at-spi2-core brings the bus)"
 }

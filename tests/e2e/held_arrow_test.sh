@@ -4,12 +4,13 @@
 # is down, the text menu opens (by the right button beside the arrow, or by the
 # Menu key) and takes the release. The box must stop stepping for good, even
 # with the pointer back over the arrow. Run it inside scripts/e2e-session.
-#   held_arrow_test.sh <zaverida> right-button|menu-key
+#   held_arrow_test.sh <zaverida> <its Form1.ui> right-button|menu-key
 set -uo pipefail
 
 app=$1
-scenario=$2
+scenario=$3
 . "$(dirname "$0")/harness.sh"
+readPlaces "$2" SE1
 
 popupShown() { # a popup of the program (mapped past the window manager) is up
     local w
@@ -20,20 +21,20 @@ popupShown() { # a popup of the program (mapped past the window manager) is up
 }
 popupGone() { ! popupShown; }
 
-"$app" >"$log" 2>&1 &
-pid=$!
-splash=$(waitFor windowNamed Form2) || fail "the splash is not mapped"
-main=$(waitFor windowNamed "Заверида") || fail "the main window is not mapped"
-waitFor activeIs "$splash" || fail "the splash is not active"
+startProgram "$app"
+splash=$(waitUntil windowNamed Form2) || fail "the splash is not mapped"
+main=$(waitUntil windowNamed "Заверида") || fail "the main window is not mapped"
+waitUntil activeIs "$splash" || fail "the splash is not active"
 read -r sx sy _ <<<"$(geometryOf "$splash")"
 xdotool mousemove $((sx + 250)) $((sy + 200)) click 1
-waitFor activeIs "$main" || fail "the main window is not active after the splash"
+waitUntil activeIs "$main" || fail "the main window is not active after the splash"
 
-# SE1 stands at 212, 4 (53 x 22); its upper arrow is the 15 px at its right
-# end, above the middle. Left of the arrows lies its text.
+# The text beside SE1's upper arrow, on the arrow's row.
 read -r mx my _ <<<"$(geometryOf "$main")"
-arrowX=$((mx + 255)) arrowY=$((my + 9))
-textX=$((mx + 222))
+read -r x y <<<"$(arrowOf SE1 up)"
+arrowX=$((mx + x)) arrowY=$((my + y))
+read -r x _ <<<"$(textSpotOf SE1)"
+textX=$((mx + x))
 
 xdotool mousemove "$arrowX" "$arrowY" mousedown 1
 sleep 1
@@ -50,11 +51,11 @@ menu-key)
     fail "unknown scenario $scenario"
     ;;
 esac
-waitFor popupShown || fail "no text menu came up"
+waitUntil popupShown || fail "no text menu came up"
 xdotool mouseup 1
 sleep 0.2
 xdotool key Escape
-waitFor popupGone || fail "the text menu did not close"
+waitUntil popupGone || fail "the text menu did not close"
 xdotool mousemove "$arrowX" "$arrowY"
 sleep 0.3
 

@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Drives the real program under a window manager (run it inside
-# scripts/e2e-session): the splash comes up centred, on top and active over
+# scripts/e2e-session): from the first frame on the screen, the splash stands
+# painted where it belongs and the main window appears only maximised below
+# it; the splash comes up centred, on top and active over
 # the maximised, disabled main window, which the window manager may not move,
 # size or maximise; each way of ending gives exit code 0; once the splash is
 # gone, the main window is maximised and active and "Пуск" fills the chart;
 # under a Russian system Qt's own text menu reads Russian (menu-language runs
 # inside dbus-run-session).
-#   program_test.sh <zaverida> dismiss|splash-close|minimised|menu-language|run
+#   program_test.sh <zaverida> <its Form1.ui> first-picture|dismiss|splash-close|minimised|menu-language|run
 set -uo pipefail
 
 app=$1
-scenario=$2
+scenario=$3
 . "$(dirname "$0")/harness.sh"
+readPlaces "$2" SE1 Button1
+needs xdpyinfo compare display
 
 isMapped() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 isUnmapped() { ! isMapped "$1"; }
@@ -65,37 +69,107 @@ russianSystem() {
     unset LANGUAGE
     accessibilityBus
 }
+# The screen from the start, frame by frame: the program stays stopped while
+# a frame is looked at, so that no state of its windows goes by unseen. The
+# root has a colour of its own, which a window mapped but not painted yet
+# shows, as it shows the desktop to a user.
+rootColour=FF00FF
+paintRoot() {
+    convert -size 8x8 "xc:#$rootColour" "$work/root.png"
+    # display's exit code is 1 even where it painted the root: the screen tells.
+    display -window root "$work/root.png"
+    [ "$(import -window root -crop 1x1+0+0 -depth 8 -format '%[hex:p]' info:- 2>/dev/null)" = "$rootColour" ] \
+        || fail "cannot paint the root window"
+}
+frameLook() { # <crop>: "colours rootPixels" in that part of the frame
+    convert "$work/frame.ppm" -crop "$1" +repage -depth 8 -format %c histogram:info:- \
+        | awk -v colour="#$rootColour" '{++colours; for (i = 2; i <= NF; ++i) if (toupper($i) == colour) root += $1}
+            END {print colours + 0, root + 0}'
+}
+mappedWindow() { # <name>: the program's window with that name once it is mapped
+    local w
+    w=$(programWindow "$1") && isMapped "$w" && echo "$w"
+}
+frames=0
+splashPainted() { # <splash>: its picture fills it; false while nothing is painted there
+    local sx sy sw sh colours root
+    read -r sx sy sw sh <<<"$(geometryOf "$1")"
+    [ "$sx $sy $sw $sh" = "$(((width - 500) / 2)) $(((height - 375) / 2)) 500 375" ] \
+        || fail "frame $frames: the splash stands at $sx,$sy, $sw x $sh"
+    read -r colours root <<<"$(frameLook "${sw}x$sh+$sx+$sy")"
+    [ "$colours" -eq 1 ] && [ "$root" -gt 0 ] && return 1
+    # The picture is a gradient with fish: thousands of colours.
+    [ "$colours" -gt 1000 ] && [ "$root" -eq 0 ] \
+        || fail "frame $frames: the splash shows $colours colours, $root pixels of the desktop, not its picture"
+}
+mainPainted() { # <main> <splash>: it fills the screen below the splash; false while its chart is unpainted
+    fillsWorkArea "$1" || fail "frame $frames: the main window stands at $(geometryOf "$1"), not maximised"
+    [ "$(stackIndex "$2")" -gt "$(stackIndex "$1")" ] || fail "frame $frames: the splash is below the main window"
+    local colours root
+    read -r colours root <<<"$(frameLook "100x100+0+$((height - 100))")"
+    [ "$root" -eq 0 ]
+}
+framesSettled() { # one frame looked at: true once both windows stand painted
+    local splash main
+    splash=$(mappedWindow Form2)
+    main=$(mappedWindow "Заверида")
+    [ -z "$splash$main" ] && return 1
+    frames=$((frames + 1))
+    import -window root -depth 8 "$work/frame.ppm" 2>/dev/null || fail "no screenshot of frame $frames"
+    [ -n "$splash" ] || fail "frame $frames: the main window is on the screen without the splash"
+    if ! splashPainted "$splash"; then
+        [ -z "$main" ] || fail "frame $frames: the main window is on the screen before the splash's picture"
+        return 1
+    fi
+    [ -n "$main" ] && mainPainted "$main" "$splash"
+}
+stoppedWhileLooking() {
+    kill -STOP "$pid"
+    framesSettled
+    local settled=$?
+    kill -CONT "$pid"
+    return $settled
+}
+
+read -r width height <<<"$(xdpyinfo 2>/dev/null | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')"
 [ "$scenario" = menu-language ] && russianSystem
+[ "$scenario" = first-picture ] && paintRoot
+startProgram "$app"
+if [ "$scenario" = first-picture ]; then
+    # Short steps: the program runs only between two looks.
+    waitStep=0.01 waitUntil stoppedWhileLooking || fail "the windows did not stand painted after $frames frames"
+fi
 
-"$app" >"$log" 2>&1 &
-pid=$!
-
-splash=$(waitFor windowNamed Form2) || fail "the splash is not mapped"
-main=$(waitFor windowNamed "Заверида") || fail "the main window is not mapped"
+splash=$(waitUntil windowNamed Form2) || fail "the splash is not mapped"
+main=$(waitUntil windowNamed "Заверида") || fail "the main window is not mapped"
 
 read -r sx sy sw sh <<<"$(geometryOf "$splash")"
-read -r width height <<<"$(xdpyinfo 2>/dev/null | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')"
 [ "$sw $sh" = "500 375" ] || fail "splash size $sw x $sh"
 [ "$sx $sy" = "$(((width - 500) / 2)) $(((height - 375) / 2))" ] || fail "splash at $sx,$sy, not centred"
 # openbox takes the maximised state from a window that may not be resized,
 # so the disabled window keeps only the maximised bounds; it gets the state
 # back with the functions.
-waitFor fillsWorkArea "$main" || fail "the disabled main window does not fill the screen"
+waitUntil fillsWorkArea "$main" || fail "the disabled main window does not fill the screen"
 disabledActions=$(allowedActions "$main")
 for action in MOVE RESIZE MAXIMIZE_HORZ MAXIMIZE_VERT; do
     grep -qx "$action" <<<"$disabledActions" && fail "the disabled main window allows $action"
 done
-waitFor activeIs "$splash" || fail "the splash is not the active window"
+waitUntil activeIs "$splash" || fail "the splash is not the active window"
 [ "$(stackIndex "$splash")" -gt "$(stackIndex "$main")" ] || fail "the splash is not above the main window"
 
 case $scenario in
+first-picture)
+    echo "$frames frames looked at"
+    pressKey alt+F4
+    expectExit 0
+    ;;
 dismiss)
     panelPicture "$main" "$work/disabled.png"
     clickAt $((sx + 250)) $((sy + 20)) 1 # on the title, which lies under the click area
-    waitFor isUnmapped "$splash" || fail "a left click left the splash up"
-    waitFor activeIs "$main" || fail "the main window is not active after the click"
+    waitUntil isUnmapped "$splash" || fail "a left click left the splash up"
+    waitUntil activeIs "$main" || fail "the main window is not active after the click"
     running || fail "the program ended on the click"
-    waitFor isMaximised "$main" || fail "the enabled main window is not maximised"
+    waitUntil isMaximised "$main" || fail "the enabled main window is not maximised"
     fillsWorkArea "$main" || fail "the enabled main window does not fill the screen"
     enabledActions=$(allowedActions "$main")
     for action in MOVE RESIZE MINIMIZE MAXIMIZE_HORZ MAXIMIZE_VERT CLOSE; do
@@ -110,7 +184,7 @@ dismiss)
     # the inside has the designed client size.
     clickAt 300 2 1
     xdotool click --repeat 2 --delay 80 1
-    waitFor sh -c "! xprop -id $main _NET_WM_STATE | grep -q MAXIMIZED" || fail "the main window was not restored"
+    waitUntil sh -c "! xprop -id $main _NET_WM_STATE | grep -q MAXIMIZED" || fail "the main window was not restored"
     read -r mx my mw mh <<<"$(geometryOf "$main")"
     read -r left _ top _ <<<"$(frameExtents "$main")"
     [ "$((mx - left)) $((my - top)) $mw $mh" = "106 110 632 404" ] \
@@ -131,12 +205,12 @@ splash-close)
     # The disabled main window neither keeps the activation nor closes.
     xdotool windowactivate "$main" 2>/dev/null
     sleep 0.3
-    waitFor activeIs "$splash" || fail "the disabled main window kept the activation"
+    waitUntil activeIs "$splash" || fail "the disabled main window kept the activation"
     clickCloseBox "$main"
     running || fail "closing the disabled main window ended the program"
     isMapped "$main" || fail "closing the disabled main window hid it"
 
-    waitFor activeIs "$splash" || fail "the splash lost the activation to the main window"
+    waitUntil activeIs "$splash" || fail "the splash lost the activation to the main window"
     pressKey alt+F4
     expectExit 0
     ;;
@@ -144,29 +218,30 @@ minimised)
     # openbox minimises even a window without that function; the click on
     # the splash must not leave the program without a visible window.
     xdotool windowminimize "$main"
-    waitFor isUnmapped "$main" || fail "openbox did not minimise the disabled main window"
+    waitUntil isUnmapped "$main" || fail "openbox did not minimise the disabled main window"
     clickAt $((sx + 250)) $((sy + 200)) 1
-    waitFor isUnmapped "$splash" || fail "a left click left the splash up"
-    waitFor isMapped "$main" || fail "the main window stayed minimised"
-    waitFor activeIs "$main" || fail "the main window is not active after the click"
-    waitFor isMaximised "$main" || fail "the main window is not maximised after the click"
+    waitUntil isUnmapped "$splash" || fail "a left click left the splash up"
+    waitUntil isMapped "$main" || fail "the main window stayed minimised"
+    waitUntil activeIs "$main" || fail "the main window is not active after the click"
+    waitUntil isMaximised "$main" || fail "the main window is not maximised after the click"
     fillsWorkArea "$main" || fail "the main window does not fill the screen after the click"
     clickCloseBox "$main"
     expectExit 0
     ;;
 menu-language)
     clickAt $((sx + 250)) $((sy + 200)) 1
-    waitFor activeIs "$main" || fail "the main window is not active after the click"
+    waitUntil activeIs "$main" || fail "the main window is not active after the click"
     read -r mx my mw mh <<<"$(geometryOf "$main")"
     windowCount() { xdotool search --onlyvisible --pid "$pid" . 2>/dev/null | wc -l; }
     moreWindowsThan() { [ "$(windowCount)" -gt "$1" ]; }
     windows=$(windowCount)
-    # SE1 stands at 212, 4 (53 x 22); its arrows take its right 15 pixels.
-    clickAt $((mx + 212 + 53 - 8)) $((my + 4 + 5)) 3
+    read -r x y <<<"$(arrowOf SE1 up)"
+    clickAt $((mx + x)) $((my + y)) 3
     sleep 0.3
     [ "$(windowCount)" -eq "$windows" ] || fail "a right click on an arrow opened a window"
-    clickAt $((mx + 212 + 10)) $((my + 4 + 10)) 3
-    waitFor moreWindowsThan "$windows" || fail "a right click on the text opened no menu"
+    read -r x y <<<"$(textSpotOf SE1)"
+    clickAt $((mx + x)) $((my + y)) 3
+    waitUntil moreWindowsThan "$windows" || fail "a right click on the text opened no menu"
     items=$("$(dirname "$0")/menu_items.py")
     for item in Вырезать Копировать Удалить; do
         grep -qx "$item" <<<"$items" || fail "no item \"$item\" in the text's menu, which reads: $(tr '\n' ',' <<<"$items")"
@@ -177,13 +252,13 @@ menu-language)
     ;;
 run)
     clickAt $((sx + 250)) $((sy + 200)) 1
-    waitFor activeIs "$main" || fail "the main window is not active after the click"
+    waitUntil activeIs "$main" || fail "the main window is not active after the click"
     read -r mx my mw mh <<<"$(geometryOf "$main")"
     [ "$(chartPixels "$main" FF0000)" -eq 0 ] || fail "red points before the first run"
-    # "Пуск" stands at 548, 76 (81 x 21) on the panel at the client's top-left.
-    clickAt $((mx + 588)) $((my + 86)) 1
+    read -r x y <<<"$(centreOf Button1)"
+    clickAt $((mx + x)) $((my + y)) 1
     chartShows() { [ "$(chartPixels "$main" "$1")" -gt 100 ]; }
-    waitFor chartShows FF0000 || fail "no red carp points after a run"
+    waitUntil chartShows FF0000 || fail "no red carp points after a run"
     chartShows 0000FF || fail "no blue crucian carp points after a run"
     running || fail "the program ended on the run"
     clickCloseBox "$main"

@@ -4,7 +4,7 @@
 # scripts/weston-session), through screenshots and clicks on weston's output:
 # the splash is in front of the main window at start, a click on it enables
 # the main window, "Пуск" then runs, closing ends with 0.
-#   wayland_test.sh <zaverida> wayland|wayland-minimised|xwayland
+#   wayland_test.sh <zaverida> <its Form1.ui> wayland|wayland-minimised|xwayland
 # wayland: no X server is named; wayland-minimised: the same, with the main
 # window minimised before the click. xwayland: DISPLAY names weston's Xwayland,
 # whose window manager has no stay-on-top layer, so the program stays on
@@ -12,8 +12,9 @@
 set -uo pipefail
 
 app=$1
-scenario=$2
+scenario=$3
 . "$(dirname "$0")/harness.sh"
+readPlaces "$2" Button1
 
 # weston's output is the Xvfb screen from 0,0, which xdotool and import reach.
 colours() { # <w>x<h>+<x>+<y>: how many colours that part of the output shows
@@ -34,13 +35,12 @@ clickAt() { xdotool mousemove $(($1 - 5)) $(($2 - 5)) sleep 0.2 mousemove "$1" "
 [ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS=$ASAN_OPTIONS:fast_unwind_on_malloc=0
 
 case $scenario in
-wayland | wayland-minimised) env -u DISPLAY -u QT_QPA_PLATFORM "$app" >"$log" 2>&1 & ;;
-xwayland) env -u QT_QPA_PLATFORM DISPLAY="$XWAYLAND_DISPLAY" "$app" >"$log" 2>&1 & ;;
+wayland | wayland-minimised) startProgram env -u DISPLAY -u QT_QPA_PLATFORM "$app" ;;
+xwayland) startProgram env -u QT_QPA_PLATFORM DISPLAY="$XWAYLAND_DISPLAY" "$app" ;;
 *) fail "unknown scenario $scenario" ;;
 esac
-pid=$!
 
-waitFor splashInFront || fail "the splash is not in front at start"
+waitUntil splashInFront || fail "the splash is not in front at start"
 running || fail "the program ended at start"
 if [ "$scenario" = xwayland ]; then
     [ -z "$(DISPLAY=$XWAYLAND_DISPLAY xdotool search --pid "$pid" . 2>/dev/null)" ] \
@@ -55,24 +55,25 @@ pixelAt() { # <x> <y>: the output's colour there, as hex digits
 windowCovers() { [ "$(pixelAt 1000 80)" != 000000 ]; }
 clickAt 984 14
 sleep 0.5
-waitFor windowCovers || fail "the disabled main window was restored from maximised"
-waitFor splashInFront || fail "the splash left the front"
+waitUntil windowCovers || fail "the disabled main window was restored from maximised"
+waitUntil splashInFront || fail "the splash left the front"
 
 if [ "$scenario" = wayland-minimised ]; then
     # The minimise box: weston hides the main window, the splash stays.
     clickAt 960 14
-    waitFor eval '! windowCovers' || fail "weston did not minimise the main window"
+    waitUntil eval '! windowCovers' || fail "weston did not minimise the main window"
 fi
 
 clickAt 512 384
-waitFor splashGone || fail "a click on the splash left it up"
-waitFor windowCovers || fail "no main window after the click on the splash"
+waitUntil splashGone || fail "a click on the splash left it up"
+waitUntil windowCovers || fail "no main window after the click on the splash"
 
 # Maximised at 0,0 under Qt's own decoration (a 3-pixel border, a 30-pixel
-# title bar); "Пуск" stands at 548, 76 (81 x 21) of the client area.
+# title bar); "Пуск" on the client area as the window description places it.
 chartShows FF0000 && fail "red points before the first run"
-clickAt $((3 + 588)) $((30 + 86))
-waitFor chartShows FF0000 || fail "no red carp points after a run"
+read -r x y <<<"$(centreOf Button1)"
+clickAt $((3 + x)) $((30 + y))
+waitUntil chartShows FF0000 || fail "no red carp points after a run"
 chartShows 0000FF || fail "no blue crucian carp points after a run"
 running || fail "the program ended on the run"
 

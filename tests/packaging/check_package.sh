@@ -10,8 +10,8 @@ set -uo pipefail
 build=$1
 version=$2
 id=$3
-work=$(mktemp -d "${TMPDIR:-/tmp}/check-package.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/../../scripts/session.sh"
+needs desktop-file-validate appstreamcli man dpkg-deb lintian file
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
