@@ -261,6 +261,12 @@ run)
     waitUntil chartShows FF0000 || fail "no red carp points after a run"
     chartShows 0000FF || fail "no blue crucian carp points after a run"
     running || fail "the program ended on the run"
+    # The README's picture, with the pointer off "Пуск" so that it is drawn plain.
+    if [ -n "${E2E_SCREENSHOT:-}" ]; then
+        xdotool mousemove $((mx + mw - 1)) $((my + mh - 1))
+        sleep 0.5
+        import -window root -depth 8 "$E2E_SCREENSHOT" || fail "no screenshot"
+    fi
     clickCloseBox "$main"
     expectExit 0
     ;;
