@@ -27,7 +27,7 @@ namespace {
 
 // Device pixels of the chart in a maximised window, by screen.
 const QSize Screens[] = {{1920, 928}, {3840, 2100}};
-const qreal Ratios[] = {1, 2};
+const qreal Ratios[] = {1, 1.5, 2};
 
 struct LongestRunChart {
     PointSeries carps;
@@ -70,10 +70,11 @@ struct CopiedCircle {
     int side;
     std::vector<int> rowStart, rowLength;
     std::vector<QRgb> pixels; // side x side
+    QImage image;
 
-    explicit CopiedCircle(int radius) : radius(radius), side(2 * radius + 1)
+    explicit CopiedCircle(int radius)
+        : radius(radius), side(2 * radius + 1), image(side, side, QImage::Format_ARGB32_Premultiplied)
     {
-        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         {
             QPainter painter(&image);
@@ -113,9 +114,9 @@ struct CopiedCircle {
     }
 };
 
-void copyCircles(benchmark::State& state, QSize device, qreal ratio)
+// Device pixels of each point that differs from the one before.
+std::vector<QPoint> pointCentres(const LongestRunChart& subject, qreal ratio)
 {
-    LongestRunChart subject(logicalSize(device, ratio));
     const ChartLayout layout = subject.chart.currentLayout();
     std::vector<QPoint> centres;
     for (const PointSeries* series : {&subject.carps, &subject.crucians}) {
@@ -127,6 +128,13 @@ void copyCircles(benchmark::State& state, QSize device, qreal ratio)
                 centres.push_back(centre);
         }
     }
+    return centres;
+}
+
+void copyCircles(benchmark::State& state, QSize device, qreal ratio)
+{
+    LongestRunChart subject(logicalSize(device, ratio));
+    const std::vector<QPoint> centres = pointCentres(subject, ratio);
     const CopiedCircle circle(qRound(4 * ratio));
     QImage image(device, QImage::Format_RGB32);
     const QRgb face = subject.chart.palette().color(QPalette::Button).rgb();
@@ -134,6 +142,25 @@ void copyCircles(benchmark::State& state, QSize device, qreal ratio)
         image.fill(face);
         for (const QPoint centre : centres)
             circle.copyTo(image, centre);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+// As the lower bound, through QPainter alone: the face filled by fillRect and
+// the one circle drawn once, put down by drawImage.
+void paintCircles(benchmark::State& state, QSize device, qreal ratio)
+{
+    LongestRunChart subject(logicalSize(device, ratio));
+    const std::vector<QPoint> centres = pointCentres(subject, ratio);
+    const CopiedCircle circle(qRound(4 * ratio));
+    QImage image(device, QImage::Format_RGB32);
+    const QColor face = subject.chart.palette().color(QPalette::Button);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        painter.fillRect(image.rect(), face);
+        for (const QPoint centre : centres)
+            painter.drawImage(centre - QPoint(circle.radius, circle.radius), circle.image);
+        painter.end();
         benchmark::DoNotOptimize(image.constBits());
     }
 }
@@ -163,6 +190,8 @@ void registerAll()
                                          PopulationChart::Drawing::Direct)
                 ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark(("BM_LowerBound" + at).constData(), copyCircles, device, ratio)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("BM_PainterLowerBound" + at).constData(), paintCircles, device, ratio)
                 ->Unit(benchmark::kMillisecond);
         }
         benchmark::RegisterBenchmark(("BM_WidgetRepaint/" + size).toUtf8().constData(), widgetRepaint, device)
