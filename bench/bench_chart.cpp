@@ -10,7 +10,7 @@
 // pixels of the three drawings are compared at a ratio of 1.
 #include "core/application.h"
 #include "model/run_model.h"
-#include "ui/form1.h"
+#include "tests/common/main_window_chart.h"
 #include "ui/population_chart.h"
 
 #include <QApplication>
@@ -29,19 +29,9 @@ namespace {
 const QSize Screens[] = {{1920, 928}, {3840, 2100}};
 const qreal Ratios[] = {1, 1.5, 2};
 
-struct LongestRunChart {
-    PointSeries carps;
-    PointSeries crucians;
-    PopulationChart chart;
-
-    explicit LongestRunChart(QSize logical)
+struct LongestRunChart : MainWindowChart {
+    explicit LongestRunChart(QSize logical) : MainWindowChart(logical)
     {
-        chart.setBevelOuter(PopulationChart::Lowered);
-        chart.setClipPoints(false);
-        chart.setLeftAxisAutomaticMinimum(false);
-        chart.addSeries(carps, TForm1::series1Style());
-        chart.addSeries(crucians, TForm1::series2Style());
-        chart.resize(logical);
         ParameterSet params;
         params.Duration = 10000;
         RunModel(params, carps, crucians);

@@ -4,6 +4,7 @@
 // sprite drawing against plain QPainter circles.
 #include "core/application.h"
 #include "model/run_model.h"
+#include "tests/common/main_window_chart.h"
 #include "ui/form1.h"
 #include "ui/population_chart.h"
 
@@ -37,21 +38,8 @@ ParameterSet runOf(int duration, int carps = 100, int crucians = 100)
     return params;
 }
 
-// Series and chart set up as the main window does.
-struct Chart {
-    PointSeries carps;
-    PointSeries crucians;
-    PopulationChart chart;
-
-    explicit Chart(QSize size = QSize(632, 271))
-    {
-        chart.setBevelOuter(PopulationChart::Lowered);
-        chart.setClipPoints(false);
-        chart.setLeftAxisAutomaticMinimum(false);
-        chart.addSeries(carps, TForm1::series1Style());
-        chart.addSeries(crucians, TForm1::series2Style());
-        chart.resize(size);
-    }
+struct Chart : MainWindowChart {
+    explicit Chart(QSize size = QSize(632, 271)) : MainWindowChart(size) {}
 
     void run(const ParameterSet& params)
     {
