@@ -340,21 +340,38 @@ void TestPopulationChart::seriesAndChartEndInEitherOrder_data()
     QTest::newRow("series end first, as in the main window") << false;
 }
 
+// Whichever ends first, the other goes on working without reaching it: under
+// AddressSanitizer a dangling access fails the test.
 void TestPopulationChart::seriesAndChartEndInEitherOrder()
 {
     QFETCH(bool, chartFirst);
+    const QRgb green = qRgb(0, 255, 0);
     auto series = std::make_unique<PointSeries>();
     auto chart = std::make_unique<PopulationChart>();
-    chart->addSeries(*series, {.seriesColour = Qt::red});
+    chart->resize(300, 200);
+    chart->addSeries(*series, {.seriesColour = Qt::green});
     series->add(1, 2, {}, PointSeries::NoColour);
+    QImage picture;
+    chart->render(picture, PopulationChart::Drawing::Direct);
+    QVERIFY(shows(picture, green));
     if (chartFirst) {
         chart.reset();
         series->clear();
         series->add(3, 4, {}, PointSeries::NoColour);
-    } else {
-        series.reset();
-        chart.reset();
+        QCoreApplication::processEvents();
+        QCOMPARE(series->count(), 1);
+        QCOMPARE(series->x(0), 3.0);
+        return;
     }
+    series.reset();
+    // As if it had never had the series.
+    PopulationChart fresh;
+    fresh.resize(300, 200);
+    QImage expected;
+    fresh.render(expected, PopulationChart::Drawing::Direct);
+    chart->render(picture, PopulationChart::Drawing::Direct);
+    QCOMPARE(picture, expected);
+    chart.reset();
 }
 
 // A fixed bug: the chart painted the freed points of a series gone before it.
