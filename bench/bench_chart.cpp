@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The chart's full picture after the longest run, at the maximised window's
-// size on a 1920 x 1080 and a 3840 x 2160 screen, at 1 and 2 device pixels a
-// pixel: every circle drawn by QPainter, the direct drawing, its lower bound
-// (the face filled by QImage::fill and the circles copied, nothing else; the
-// chart's streaming fill of the face beats that fill once the picture
-// outgrows the cache), and the
-// widget's whole repaint into its backing store at the process's own scale
-// (run again with QT_SCALE_FACTOR=2 for the repaint at 2). Before timing, the
-// pixels of the three drawings are compared at a ratio of 1.
+// size on a 1920 x 1080 and a 3840 x 2160 screen, at 1, 1.5 and 2 device
+// pixels a pixel: every circle drawn by QPainter, the direct drawing, its
+// lower bound (the face filled by QImage::fill and the circles copied, nothing
+// else; the chart's streaming fill of the face beats that fill once the
+// picture outgrows the cache), the same bound through QPainter alone (the face
+// by fillRect, the circle put down by drawImage: the chart drawn that way
+// whole is 1.5 to 3 times slower than the direct drawing), and the widget's
+// whole repaint into its backing store at the process's own scale (run again
+// with QT_SCALE_FACTOR=2 for the repaint at 2). Before timing, the pixels of
+// the three drawings are compared at a ratio of 1.
 #include "core/application.h"
 #include "model/run_model.h"
 #include "tests/common/main_window_chart.h"
