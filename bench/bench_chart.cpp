@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The chart's full picture after the longest run, at the maximised window's
-// size on a 1920 x 1080 and a 3840 x 2160 screen, at 1 and 2 device pixels a
-// pixel: every circle drawn by QPainter, the direct drawing, its lower bound
-// (the face filled by QImage::fill and the circles copied, nothing else; the
-// chart's streaming fill of the face beats that fill once the picture
-// outgrows the cache), and the
-// widget's whole repaint into its backing store at the process's own scale
-// (run again with QT_SCALE_FACTOR=2 for the repaint at 2). Before timing, the
-// pixels of the three drawings are compared at a ratio of 1.
+// size on a 1920 x 1080 and a 3840 x 2160 screen, at 1, 1.5 and 2 device
+// pixels a pixel: every circle drawn by QPainter, the direct drawing, its
+// lower bound (the face filled by QImage::fill and the circles copied, nothing
+// else; the chart's streaming fill of the face beats that fill once the
+// picture outgrows the cache), the same bound through QPainter alone (the face
+// by fillRect, the circle put down by drawImage: the chart drawn that way
+// whole is 1.5 to 3 times slower than the direct drawing), and the widget's
+// whole repaint into its backing store at the process's own scale (run again
+// with QT_SCALE_FACTOR=2 for the repaint at 2). Before timing, the pixels of
+// the three drawings are compared at a ratio of 1.
 #include "core/application.h"
 #include "model/run_model.h"
-#include "ui/form1.h"
+#include "tests/common/main_window_chart.h"
 #include "ui/population_chart.h"
 
 #include <QApplication>
@@ -27,21 +29,11 @@ namespace {
 
 // Device pixels of the chart in a maximised window, by screen.
 const QSize Screens[] = {{1920, 928}, {3840, 2100}};
-const qreal Ratios[] = {1, 2};
+const qreal Ratios[] = {1, 1.5, 2};
 
-struct LongestRunChart {
-    PointSeries carps;
-    PointSeries crucians;
-    PopulationChart chart;
-
-    explicit LongestRunChart(QSize logical)
+struct LongestRunChart : MainWindowChart {
+    explicit LongestRunChart(QSize logical) : MainWindowChart(logical)
     {
-        chart.setBevelOuter(PopulationChart::Lowered);
-        chart.setClipPoints(false);
-        chart.setLeftAxisAutomaticMinimum(false);
-        chart.addSeries(carps, TForm1::series1Style());
-        chart.addSeries(crucians, TForm1::series2Style());
-        chart.resize(logical);
         ParameterSet params;
         params.Duration = 10000;
         RunModel(params, carps, crucians);
@@ -70,10 +62,11 @@ struct CopiedCircle {
     int side;
     std::vector<int> rowStart, rowLength;
     std::vector<QRgb> pixels; // side x side
+    QImage image;
 
-    explicit CopiedCircle(int radius) : radius(radius), side(2 * radius + 1)
+    explicit CopiedCircle(int radius)
+        : radius(radius), side(2 * radius + 1), image(side, side, QImage::Format_ARGB32_Premultiplied)
     {
-        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         {
             QPainter painter(&image);
@@ -113,9 +106,9 @@ struct CopiedCircle {
     }
 };
 
-void copyCircles(benchmark::State& state, QSize device, qreal ratio)
+// Device pixels of each point that differs from the one before.
+std::vector<QPoint> pointCentres(const LongestRunChart& subject, qreal ratio)
 {
-    LongestRunChart subject(logicalSize(device, ratio));
     const ChartLayout layout = subject.chart.currentLayout();
     std::vector<QPoint> centres;
     for (const PointSeries* series : {&subject.carps, &subject.crucians}) {
@@ -127,6 +120,13 @@ void copyCircles(benchmark::State& state, QSize device, qreal ratio)
                 centres.push_back(centre);
         }
     }
+    return centres;
+}
+
+void copyCircles(benchmark::State& state, QSize device, qreal ratio)
+{
+    LongestRunChart subject(logicalSize(device, ratio));
+    const std::vector<QPoint> centres = pointCentres(subject, ratio);
     const CopiedCircle circle(qRound(4 * ratio));
     QImage image(device, QImage::Format_RGB32);
     const QRgb face = subject.chart.palette().color(QPalette::Button).rgb();
@@ -134,6 +134,25 @@ void copyCircles(benchmark::State& state, QSize device, qreal ratio)
         image.fill(face);
         for (const QPoint centre : centres)
             circle.copyTo(image, centre);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+// As the lower bound, through QPainter alone: the face filled by fillRect and
+// the one circle drawn once, put down by drawImage.
+void paintCircles(benchmark::State& state, QSize device, qreal ratio)
+{
+    LongestRunChart subject(logicalSize(device, ratio));
+    const std::vector<QPoint> centres = pointCentres(subject, ratio);
+    const CopiedCircle circle(qRound(4 * ratio));
+    QImage image(device, QImage::Format_RGB32);
+    const QColor face = subject.chart.palette().color(QPalette::Button);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        painter.fillRect(image.rect(), face);
+        for (const QPoint centre : centres)
+            painter.drawImage(centre - QPoint(circle.radius, circle.radius), circle.image);
+        painter.end();
         benchmark::DoNotOptimize(image.constBits());
     }
 }
@@ -163,6 +182,8 @@ void registerAll()
                                          PopulationChart::Drawing::Direct)
                 ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark(("BM_LowerBound" + at).constData(), copyCircles, device, ratio)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("BM_PainterLowerBound" + at).constData(), paintCircles, device, ratio)
                 ->Unit(benchmark::kMillisecond);
         }
         benchmark::RegisterBenchmark(("BM_WidgetRepaint/" + size).toUtf8().constData(), widgetRepaint, device)

@@ -3,15 +3,12 @@
 
 #include "core/application.h"
 
-#include <QPaintEngine>
+#include "ui/chart_raster.h"
+
 #include <QPainter>
 #include <QPointer>
 
 #include <algorithm>
-#include <cstring>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 #include <optional>
 
 namespace {
@@ -34,20 +31,6 @@ struct DevicePixels {
     }
 };
 
-// 8 points at the 96 pixels per inch the chart was laid out for, whatever the
-// screen says, so that measuring and painting agree.
-QFont labelFont()
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(11);
-    return font;
-}
-
-QRect circleBounds(QPoint centre, QSize half)
-{
-    return QRect(centre.x() - half.width(), centre.y() - half.height(), 2 * half.width(), 2 * half.height());
-}
-
 // The edges qDrawShadePanel draws, as filled rectangles: its lines go through
 // the stroker, many times slower, and blur where the device's scale is not whole.
 void drawBevel(QPainter& painter, const QRect& area, const QPalette& palette, bool sunken, int width)
@@ -67,169 +50,6 @@ void drawBevel(QPainter& painter, const QRect& area, const QPalette& palette, bo
         fill(ring.left(), ring.bottom(), ring.width(), 1, bottomRight);
         fill(ring.right(), ring.top(), 1, ring.height() - 1, bottomRight);
     }
-}
-
-// Runs of a circle are short: fixed-size copies, which the compiler inlines,
-// beat a call to copy each.
-void copyShort(QRgb* to, const QRgb* from, int count)
-{
-    for (; count >= 4; count -= 4, to += 4, from += 4)
-        std::memcpy(to, from, 4 * sizeof(QRgb));
-    if (count & 2) {
-        std::memcpy(to, from, 2 * sizeof(QRgb));
-        to += 2;
-        from += 2;
-    }
-    if (count & 1)
-        *to = *from;
-}
-
-// A circle drawn once by QPainter exactly as drawEllipse draws it at any whole
-// pixel, kept as runs of opaque pixels to copy.
-class CircleSprite {
-public:
-    CircleSprite(QRgb fill, QSize half, int outline) : m_fill(fill), m_half(half)
-    {
-        const int pad = 1 + outline;
-        QImage image(2 * (half.width() + pad) + 1, 2 * (half.height() + pad) + 1,
-                     QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        {
-            QPainter painter(&image);
-            painter.setPen(QPen(OutlineColour, outline));
-            painter.setBrush(QColor(fill));
-            painter.drawEllipse(circleBounds(QPoint(half.width() + pad, half.height() + pad), half));
-        }
-        m_originX = -half.width() - pad;
-        m_originY = -half.height() - pad;
-        for (int y = 0; y < image.height(); ++y) {
-            const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-            for (int x = 0; x < image.width();) {
-                if (qAlpha(row[x]) == 0) {
-                    ++x;
-                    continue;
-                }
-                // Aliased drawing with opaque colours leaves no partial coverage.
-                Q_ASSERT(qAlpha(row[x]) == 255);
-                Run run{x + m_originX, y + m_originY, 0, static_cast<int>(m_pixels.size())};
-                for (; x < image.width() && qAlpha(row[x]) != 0; ++x, ++run.length)
-                    m_pixels.push_back(row[x]);
-                m_runs.push_back(run);
-                m_bounds |= QRect(run.dx, run.dy, run.length, 1);
-            }
-        }
-    }
-
-    bool draws(QRgb fill, QSize half) const { return fill == m_fill && half == m_half; }
-
-    // Into 32-bit pixels `stride` bytes a row.
-    void stamp(uchar* bits, qsizetype stride, QPoint centre, const QRect& clip) const
-    {
-        const bool whole = clip.contains(m_bounds.translated(centre));
-        for (const Run& run : m_runs) {
-            const int y = centre.y() + run.dy;
-            int from = centre.x() + run.dx;
-            int to = from + run.length;
-            if (!whole) {
-                if (y < clip.top() || y > clip.bottom())
-                    continue;
-                from = std::max(from, clip.left());
-                to = std::min(to, clip.right() + 1);
-                if (from >= to)
-                    continue;
-            }
-            copyShort(reinterpret_cast<QRgb*>(bits + y * stride) + from,
-                      m_pixels.data() + run.first + (from - centre.x() - run.dx), to - from);
-        }
-    }
-
-private:
-    struct Run {
-        int dx;
-        int dy;
-        int length;
-        int first;
-    };
-
-    QRgb m_fill;
-    QSize m_half;
-    int m_originX = 0;
-    int m_originY = 0;
-    QRect m_bounds; // of the opaque pixels, round the centre
-    std::vector<Run> m_runs;
-    std::vector<QRgb> m_pixels;
-};
-
-// A dotted line `width` pixels wide: squares of that size, one every two, the
-// first at `from`, as a pen dashed one on and one off draws it.
-struct DottedLine {
-    QPoint from;
-    int length; // the last dot starts before from + length
-    bool vertical;
-};
-
-void writeDots(QImage& image, const DottedLine& line, int width, QRgb colour, const QRect& clip)
-{
-    const QSize extent = line.vertical ? QSize(width, line.length) : QSize(line.length, width);
-    const QRect box = QRect(line.from, extent).intersected(clip);
-    if (box.isEmpty())
-        return;
-    const int period = 2 * width;
-    uchar* bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
-    for (int y = box.top(); y <= box.bottom(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
-        if (line.vertical) {
-            if ((y - line.from.y()) % period < width)
-                std::fill_n(row + box.left(), box.width(), colour);
-            continue;
-        }
-        const int first = line.from.x() + (box.left() - line.from.x()) / period * period;
-        for (int x = first; x <= box.right(); x += period) {
-            // The first dot may end before the box begins.
-            const int from = std::max(x, box.left());
-            const int end = std::min(x + width, box.right() + 1);
-            if (from < end)
-                std::fill(row + from, row + end, colour);
-        }
-    }
-}
-
-#ifdef __SSE2__
-// The face of a whole window is more than any cache holds: streaming stores
-// write it without first reading each of its lines from memory.
-void fillFace(QImage& image, const QRect& box, QRgb face)
-{
-    uchar* bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
-    const __m128i four = _mm_set1_epi32(static_cast<int>(face));
-    for (int y = box.top(); y <= box.bottom(); ++y) {
-        QRgb* at = reinterpret_cast<QRgb*>(bits + y * stride) + box.left();
-        QRgb* const end = at + box.width();
-        for (; at < end && reinterpret_cast<quintptr>(at) % 16 != 0; ++at)
-            *at = face;
-        for (; end - at >= 4; at += 4)
-            _mm_stream_si128(reinterpret_cast<__m128i*>(at), four);
-        std::fill(at, end, face);
-    }
-    _mm_sfence();
-}
-#endif
-
-// The painter's device pixels as 32-bit pixels in memory, when they are.
-QImage* directPixels(QPainter& painter)
-{
-    QPaintDevice* device = painter.paintEngine()->paintDevice();
-    if (device == nullptr || device->devType() != QInternal::Image)
-        return nullptr;
-    auto* image = static_cast<QImage*>(device);
-    const QImage::Format format = image->format();
-    // A shared image would detach from what the painter paints.
-    if (!image->isDetached()
-        || (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32
-            && format != QImage::Format_ARGB32_Premultiplied))
-        return nullptr;
-    return image;
 }
 
 } // namespace
@@ -275,12 +95,14 @@ struct PopulationChart::DeviceChart {
     }
 };
 
-// The device's own pixels, where a paint can write them directly.
-struct PopulationChart::PixelTarget {
-    QImage* image;
-    QPoint origin;       // the widget's top-left in the image
-    QVector<QRect> clip; // what the paint may touch, in the image
-};
+// 8 points at the 96 pixels per inch the chart was laid out for, whatever the
+// screen says, so that measuring and painting agree.
+QFont PopulationChart::labelFont()
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(11);
+    return font;
+}
 
 PopulationChart::PopulationChart(QWidget* parent)
     : QWidget(parent), m_labels(labelFont())
@@ -405,23 +227,19 @@ void PopulationChart::paint(QPainter& painter, Drawing drawing) const
                                                          (origin.y() - toDevice.dy()) / ratio)
                                             : QTransform();
 
-    std::optional<PixelTarget> target;
-    if (QImage* image = aligned && drawing == Drawing::Direct ? directPixels(painter) : nullptr) {
-        const QRect widget = chart.area.translated(origin).intersected(image->rect());
-        const QRegion systemClip = painter.paintEngine()->systemClip();
-        const QRegion allowed = systemClip.isEmpty() ? QRegion(widget) : systemClip.intersected(widget);
-        target = PixelTarget{image, origin, {allowed.begin(), allowed.end()}};
-    }
+    std::optional<ChartRaster> raster;
+    if (aligned && drawing == Drawing::Direct)
+        raster = ChartRaster::reach(painter, origin, chart.area.size());
 
     painter.save();
     painter.setWorldTransform(devicePixels, true);
-    drawChrome(painter, chart, target ? &*target : nullptr);
+    drawChrome(painter, chart, raster ? &*raster : nullptr);
     painter.restore();
     drawLabels(painter, chart.layout);
     painter.save();
     painter.setWorldTransform(devicePixels, true);
-    if (target)
-        stampPoints(*target, chart);
+    if (raster)
+        stampPoints(*raster, chart);
     else
         drawPointsPlain(painter, chart);
     painter.restore();
@@ -441,18 +259,14 @@ QColor PopulationChart::fillColour(const Member& member, int index) const
     return colour;
 }
 
-void PopulationChart::drawChrome(QPainter& painter, const DeviceChart& chart, const PixelTarget* target) const
+void PopulationChart::drawChrome(QPainter& painter, const DeviceChart& chart, ChartRaster* raster) const
 {
     using namespace ChartMetrics;
     const int line = chart.line;
     const QColor face = palette().color(QPalette::Button);
-#ifdef __SSE2__
-    if (target) {
-        const QRect widget = chart.area.translated(target->origin);
-        for (const QRect& clip : target->clip)
-            fillFace(*target->image, widget.intersected(clip), face.rgb());
-    } else
-#endif
+    if (raster)
+        raster->fill(chart.area, face.rgb());
+    else
         painter.fillRect(chart.area, face);
     if (m_bevelOuter != NoBevel)
         drawBevel(painter, chart.area, palette(), m_bevelOuter == Lowered, line);
@@ -464,47 +278,58 @@ void PopulationChart::drawChrome(QPainter& painter, const DeviceChart& chart, co
     painter.fillRect(right, frame.top(), line, frame.height(), AxisColour);
     painter.fillRect(frame.left(), bottom, frame.width(), line, AxisColour);
 
-    if (target) {
-        for (const QRect& clip : target->clip)
-            for (const DottedLine& dotted : chart.grid)
-                writeDots(*target->image, {dotted.from + target->origin, dotted.length, dotted.vertical}, line,
-                          TickColour.rgb(), clip);
+    if (raster) {
+        for (const DottedLine& dotted : chart.grid)
+            raster->drawDots(dotted, line, TickColour.rgb());
     } else {
-        // A wider dashed pen comes out solid: thin lines side by side instead.
-        QPen gridPen(TickColour, 1);
-        gridPen.setDashPattern({qreal(line), qreal(line)});
-        painter.setPen(gridPen);
-        for (const DottedLine& dotted : chart.grid) {
-            const QPoint last = dotted.vertical ? QPoint(0, dotted.length - 1) : QPoint(dotted.length - 1, 0);
-            const QPoint across = dotted.vertical ? QPoint(1, 0) : QPoint(0, 1);
-            for (int i = 0; i < line; ++i)
-                painter.drawLine(dotted.from + i * across, dotted.from + i * across + last);
-        }
+        drawGridPlain(painter, chart);
     }
 
     const int axisWidth = AxisLineWidth * line;
     painter.fillRect(frame.left() - line, frame.top(), axisWidth, frame.height(), AxisColour);
     painter.fillRect(frame.left() - line, bottom, frame.width() + line, axisWidth, AxisColour);
+    drawTicks(painter, chart, chart.horizontal, chart.layout.horizontalLabels, chart.layout.horizontalStep);
+    drawTicks(painter, chart, chart.vertical, chart.layout.verticalLabels, chart.layout.verticalStep);
+}
 
-    const auto ticks = [&](const std::vector<double>& labels, double step, const AxisScale& axis) {
-        const auto tick = [&](double value, int logicalLength) {
-            const int at = axis.pixel(value);
-            const int length = chart.pixels.at(logicalLength);
-            if (axis.vertical)
-                painter.fillRect(frame.left() - (AxisLineWidth - 1) * line - length, at, length, line, TickColour);
-            else
-                painter.fillRect(at, bottom + axisWidth, line, length, TickColour);
-        };
-        for (std::size_t i = 0; i < labels.size(); ++i) {
-            tick(labels[i], TickLength);
-            if (i + 1 == labels.size())
-                break;
-            for (int minor = 1; minor <= MinorTicksBetweenLabels; ++minor)
-                tick(labels[i] + step * minor / (MinorTicksBetweenLabels + 1), MinorTickLength);
-        }
+void PopulationChart::drawGridPlain(QPainter& painter, const DeviceChart& chart) const
+{
+    // A wider dashed pen comes out solid: thin lines side by side instead.
+    QPen gridPen(TickColour, 1);
+    gridPen.setDashPattern({qreal(chart.line), qreal(chart.line)});
+    painter.setPen(gridPen);
+    for (const DottedLine& dotted : chart.grid) {
+        const QPoint last = dotted.vertical ? QPoint(0, dotted.length - 1) : QPoint(dotted.length - 1, 0);
+        const QPoint across = dotted.vertical ? QPoint(1, 0) : QPoint(0, 1);
+        for (int i = 0; i < chart.line; ++i)
+            painter.drawLine(dotted.from + i * across, dotted.from + i * across + last);
+    }
+}
+
+// A long tick at each label, short ones between them, outside the axis line.
+void PopulationChart::drawTicks(QPainter& painter, const DeviceChart& chart, const AxisScale& axis,
+                                const std::vector<double>& labels, double step) const
+{
+    using namespace ChartMetrics;
+    const int line = chart.line;
+    const QRect& frame = chart.frame;
+    const int below = frame.bottom() + 1 - line + AxisLineWidth * line;
+    const int leftOf = frame.left() - (AxisLineWidth - 1) * line;
+    const auto tick = [&](double value, int logicalLength) {
+        const int at = axis.pixel(value);
+        const int length = chart.pixels.at(logicalLength);
+        if (axis.vertical)
+            painter.fillRect(leftOf - length, at, length, line, TickColour);
+        else
+            painter.fillRect(at, below, line, length, TickColour);
     };
-    ticks(chart.layout.horizontalLabels, chart.layout.horizontalStep, chart.horizontal);
-    ticks(chart.layout.verticalLabels, chart.layout.verticalStep, chart.vertical);
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        tick(labels[i], TickLength);
+        if (i + 1 == labels.size())
+            break;
+        for (int minor = 1; minor <= MinorTicksBetweenLabels; ++minor)
+            tick(labels[i] + step * minor / (MinorTicksBetweenLabels + 1), MinorTickLength);
+    }
 }
 
 void PopulationChart::drawLabels(QPainter& painter, const ChartLayout& layout) const
@@ -545,43 +370,19 @@ void PopulationChart::drawPointsPlain(QPainter& painter, const DeviceChart& char
     }
 }
 
-void PopulationChart::stampPoints(const PixelTarget& target, const DeviceChart& chart) const
+void PopulationChart::stampPoints(const ChartRaster& raster, const DeviceChart& chart) const
 {
-    const QRect reach = (m_clipPoints ? chart.frame : chart.area).translated(target.origin);
-    uchar* bits = target.image->bits();
-    const qsizetype stride = target.image->bytesPerLine();
-    std::vector<CircleSprite> sprites;
-    for (const QRect& allowed : target.clip) {
-        const QRect clip = reach.intersected(allowed);
-        if (clip.isEmpty())
-            continue;
-        for (const Member& member : m_members) {
-            const QSize half = chart.circleHalf(member.style);
-            const CircleSprite* sprite = nullptr;
-            std::uint32_t stored = 0;
-            QPoint stamped;
-            for (int i = 0; i < member.series->count(); ++i) {
-                // Points of one stored colour share their fill; the same circle
-                // again on the same pixel changes nothing.
-                if (sprite && member.series->colour(i) == stored) {
-                    const QPoint centre = chart.centre(*member.series, i) + target.origin;
-                    if (centre != stamped)
-                        sprite->stamp(bits, stride, centre, clip);
-                    stamped = centre;
-                    continue;
-                }
+    CircleStamps stamps(raster, m_clipPoints ? chart.frame : chart.area, OutlineColour.rgb(), chart.line);
+    for (const Member& member : m_members) {
+        const QSize half = chart.circleHalf(member.style);
+        std::optional<std::uint32_t> stored;
+        for (int i = 0; i < member.series->count(); ++i) {
+            // Points of one stored colour share their fill.
+            if (member.series->colour(i) != stored) {
                 stored = member.series->colour(i);
-                const QRgb fill = fillColour(member, i).rgb();
-                if (!sprite || !sprite->draws(fill, half)) {
-                    auto found = std::find_if(sprites.begin(), sprites.end(),
-                                              [&](const CircleSprite& s) { return s.draws(fill, half); });
-                    if (found == sprites.end())
-                        found = sprites.emplace(sprites.end(), fill, half, chart.line);
-                    sprite = &*found;
-                }
-                stamped = chart.centre(*member.series, i) + target.origin;
-                sprite->stamp(bits, stride, stamped, clip);
+                stamps.select(fillColour(member, i).rgb(), half);
             }
+            stamps.stamp(chart.centre(*member.series, i));
         }
     }
 }

@@ -13,6 +13,8 @@
 
 #include <vector>
 
+class ChartRaster;
+
 struct PointSeriesStyle {
     QColor seriesColour{};
     QColor pointerBrush{}; // invalid: fill with each point's colour
@@ -40,6 +42,9 @@ public:
     enum class Drawing { Plain, Direct };
 
     explicit PopulationChart(QWidget* parent = nullptr);
+
+    // The font the axis labels are measured and drawn in.
+    static QFont labelFont();
 
     // Series are drawn in the order they were added. The chart does not own
     // them; either may be destroyed first.
@@ -69,16 +74,18 @@ private:
         PointSeriesStyle style;
     };
     struct DeviceChart;
-    struct PixelTarget;
 
     void scheduleRepaint();
     void dropSeries(const PointSeries* series);
     QColor fillColour(const Member& member, int index) const;
     void paint(QPainter& painter, Drawing drawing) const;
-    void drawChrome(QPainter& painter, const DeviceChart& chart, const PixelTarget* target) const;
+    void drawChrome(QPainter& painter, const DeviceChart& chart, ChartRaster* raster) const;
+    void drawGridPlain(QPainter& painter, const DeviceChart& chart) const;
+    void drawTicks(QPainter& painter, const DeviceChart& chart, const AxisScale& axis,
+                   const std::vector<double>& labels, double step) const;
     void drawLabels(QPainter& painter, const ChartLayout& layout) const;
     void drawPointsPlain(QPainter& painter, const DeviceChart& chart) const;
-    void stampPoints(const PixelTarget& target, const DeviceChart& chart) const;
+    void stampPoints(const ChartRaster& raster, const DeviceChart& chart) const;
 
     std::vector<Member> m_members;
     Bevel m_bevelOuter = Raised;

@@ -3,6 +3,7 @@
 // steps and texts, and the plot area's place.
 #include "core/application.h"
 #include "ui/chart_geometry.h"
+#include "ui/population_chart.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -26,13 +27,6 @@ void fill(PointSeries& series, const Points& points)
 {
     for (const QPointF& p : points)
         series.add(p.x(), p.y(), {}, PointSeries::NoColour);
-}
-
-QFont labelFont()
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(11);
-    return font;
 }
 
 } // namespace
@@ -270,14 +264,26 @@ void TestChartGeometry::layout_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<AxisRange>("x");
     QTest::addColumn<AxisRange>("y");
+    QTest::addColumn<QRect>("plot");
 
-    QTest::newRow("empty at the designed size") << QSize(632, 271) << AxisRange{} << AxisRange{};
-    QTest::newRow("a default run") << QSize(632, 271) << AxisRange{0, 100} << AxisRange{0, 1543.7};
+    // Sides 3 % of the width and top and bottom 4 % of the height, rounded;
+    // the widest left label ("1,400" 27 pixels, "0" 6) and the labels' height
+    // (12) in Liberation Sans at 11 pixels; 7 from a frame line to a label.
+    const auto lines = [](int left, int top, int right, int bottom) {
+        return QRect(QPoint(left, top), QPoint(right, bottom));
+    };
+    QTest::newRow("empty at the designed size")
+        << QSize(632, 271) << AxisRange{} << AxisRange{} << lines(19 + 6 + 7, 11, 631 - 19, 270 - 11 - 7 - 12);
+    QTest::newRow("a default run") << QSize(632, 271) << AxisRange{0, 100} << AxisRange{0, 1543.7}
+                                   << lines(19 + 27 + 7, 11, 631 - 19, 270 - 11 - 7 - 12);
     QTest::newRow("the longest run maximised") << QSize(1920, 940) << AxisRange{0, 10000}
-                                               << AxisRange{0, 98765.4};
-    QTest::newRow("one step") << QSize(632, 271) << AxisRange{0, 0} << AxisRange{0, 1050};
+                                               << AxisRange{0, 98765.4}
+                                               << lines(58 + 34 + 7, 38, 1919 - 58, 939 - 38 - 7 - 12);
+    QTest::newRow("one step") << QSize(632, 271) << AxisRange{0, 0} << AxisRange{0, 1050}
+                              << lines(19 + 27 + 7, 11, 631 - 19, 270 - 11 - 7 - 12);
+    // No room for labels: a plot at the top, one line high, no wider than what is left.
     QTest::newRow("a window too small for anything") << QSize(12, 9) << AxisRange{0, 100}
-                                                     << AxisRange{0, 100};
+                                                     << AxisRange{0, 100} << lines(7, 0, 11, 0);
 }
 
 void TestChartGeometry::layout()
@@ -285,20 +291,13 @@ void TestChartGeometry::layout()
     QFETCH(QSize, size);
     QFETCH(AxisRange, x);
     QFETCH(AxisRange, y);
-    const QFontMetrics metrics(labelFont());
+    QFETCH(QRect, plot);
+    const QFontMetrics metrics(PopulationChart::labelFont());
     const QLocale locale = QLocale::c();
-    const ChartLayout layout = layoutChart(size, x, {5, 5}, y, {0, 5}, LabelTexts(labelFont()), locale);
-    const QRect& plot = layout.plot;
+    const ChartLayout layout =
+        layoutChart(size, x, {5, 5}, y, {0, 5}, LabelTexts(PopulationChart::labelFont()), locale);
 
-    int widestLabel = 0;
-    for (const double value : layout.verticalLabels)
-        widestLabel = std::max(widestLabel, metrics.horizontalAdvance(::formatLabel(value, locale)));
-    const int side = qRound(size.width() * 0.03);
-    const int topBottom = qRound(size.height() * 0.04);
-    QCOMPARE(plot.top(), topBottom);
-    QCOMPARE(plot.right(), std::max(plot.left(), size.width() - 1 - side));
-    QCOMPARE(plot.left(), side + widestLabel + 7);
-    QCOMPARE(plot.bottom(), std::max(plot.top(), size.height() - 1 - topBottom - 7 - metrics.height()));
+    QCOMPARE(layout.plot, plot);
     QCOMPARE(layout.horizontal.origin, plot.left());
     QCOMPARE(layout.horizontal.length, plot.width() - 1);
     QCOMPARE(layout.vertical.origin, plot.bottom());

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The chart as the user sees it, rendered on the offscreen platform: the empty
-// chart, runs of the model, points at the edges, one repaint per run, and the
-// sprite drawing against plain QPainter circles.
+// chart, runs of the model, points at the edges, one repaint per run, the
+// sprite drawing against plain QPainter circles, and the ticks against the
+// frame's lines and the labels as the picture shows them.
 #include "core/application.h"
 #include "model/run_model.h"
+#include "tests/common/main_window_chart.h"
 #include "ui/form1.h"
 #include "ui/population_chart.h"
 
@@ -37,21 +39,8 @@ ParameterSet runOf(int duration, int carps = 100, int crucians = 100)
     return params;
 }
 
-// Series and chart set up as the main window does.
-struct Chart {
-    PointSeries carps;
-    PointSeries crucians;
-    PopulationChart chart;
-
-    explicit Chart(QSize size = QSize(632, 271))
-    {
-        chart.setBevelOuter(PopulationChart::Lowered);
-        chart.setClipPoints(false);
-        chart.setLeftAxisAutomaticMinimum(false);
-        chart.addSeries(carps, TForm1::series1Style());
-        chart.addSeries(crucians, TForm1::series2Style());
-        chart.resize(size);
-    }
+struct Chart : MainWindowChart {
+    explicit Chart(QSize size = QSize(632, 271)) : MainWindowChart(size) {}
 
     void run(const ParameterSet& params)
     {
@@ -118,6 +107,123 @@ bool shows(const QImage& image, QRgb colour)
     return !inkBox(image, image.rect(), colour).isNull();
 }
 
+// Positions along a line of pixels, first to last, where a test holds.
+struct Run {
+    int first;
+    int last;
+
+    int centre2() const { return first + last; } // twice the centre, kept whole
+    friend bool operator==(const Run&, const Run&) = default;
+};
+
+char* toString(const Run& run)
+{
+    return QTest::toString(QStringLiteral("%1..%2").arg(run.first).arg(run.last));
+}
+
+template <typename Test>
+std::vector<Run> runsOf(int count, Test test, int bridge = 0)
+{
+    std::vector<Run> runs;
+    for (int i = 0; i < count; ++i) {
+        if (!test(i))
+            continue;
+        if (!runs.empty() && i - runs.back().last <= bridge + 1)
+            runs.back().last = i;
+        else
+            runs.push_back({i, i});
+    }
+    return runs;
+}
+
+// Solid black lines across the middle third of the picture: columns for
+// vertical lines, rows for horizontal ones.
+std::vector<Run> blackLines(const QImage& image, bool vertical)
+{
+    const int count = vertical ? image.width() : image.height();
+    const int span = vertical ? image.height() : image.width();
+    return runsOf(count, [&](int i) {
+        for (int j = span / 3; j < 2 * span / 3; ++j)
+            if ((vertical ? image.pixel(i, j) : image.pixel(j, i)) != Black)
+                return false;
+        return true;
+    });
+}
+
+// The picture beside an axis line: `along` it, and `out` pixels away from it
+// beginning at the first pixel past it.
+struct BesideAxis {
+    const QImage& image;
+    bool vertical;
+    int base;
+
+    int length() const { return vertical ? image.height() : image.width(); }
+    int room() const { return vertical ? base + 1 : image.height() - base; }
+    QRgb at(int along, int out) const
+    {
+        return vertical ? image.pixel(base - out, along) : image.pixel(along, base + out);
+    }
+};
+
+struct MeasuredTick {
+    Run across;
+    int length;
+};
+
+std::vector<MeasuredTick> ticksBeside(const BesideAxis& axis)
+{
+    const QRgb grey = qRgb(128, 128, 128);
+    std::vector<MeasuredTick> ticks;
+    for (const Run& run : runsOf(axis.length(), [&](int i) { return axis.at(i, 0) == grey; })) {
+        int length = 0;
+        while (length < axis.room() && axis.at(run.first, length) == grey)
+            ++length;
+        ticks.push_back({run, length});
+    }
+    return ticks;
+}
+
+// Each label's extent along the axis, its glyphs' gaps bridged.
+std::vector<Run> labelsBeside(const BesideAxis& axis, int from, int bridge)
+{
+    return runsOf(
+        axis.length(),
+        [&](int i) {
+            for (int out = from; out < axis.room(); ++out)
+                if (isText(axis.at(i, out)))
+                    return true;
+            return false;
+        },
+        bridge);
+}
+
+// The ticks of one axis, measured: all as wide as the frame's lines, long at
+// the labels and three short ones between; the first and the last long one on
+// the frame's lines at the axis's ends, each against the middle of its label.
+void verifyTicks(const BesideAxis& axis, int line, Run nearEnd, Run farEnd, int slack)
+{
+    const std::vector<MeasuredTick> ticks = ticksBeside(axis);
+    QVERIFY(ticks.size() >= 5);
+    int longest = 0;
+    for (const MeasuredTick& tick : ticks) {
+        QCOMPARE(tick.across.last - tick.across.first + 1, line);
+        longest = std::max(longest, tick.length);
+    }
+    std::vector<Run> major;
+    for (const MeasuredTick& tick : ticks)
+        if (tick.length == longest)
+            major.push_back(tick.across);
+    QCOMPARE(ticks.size(), 4 * major.size() - 3);
+    QCOMPARE(major.front(), nearEnd);
+    QCOMPARE(major.back(), farEnd);
+    const std::vector<Run> labels = labelsBeside(axis, longest, 2 * slack);
+    QCOMPARE(labels.size(), major.size());
+    for (std::size_t i = 0; i < major.size(); ++i)
+        QVERIFY2(std::abs(labels[i].centre2() - major[i].centre2()) <= 2 * slack,
+                 qPrintable(QString("label %1 at %2, its tick at %3")
+                                .arg(i).arg(labels[i].centre2() / 2.0).arg(major[i].centre2() / 2.0)));
+}
+
 class PaintCounter : public QObject {
 public:
     int paints = 0;
@@ -157,6 +263,8 @@ private slots:
     void bevelIsSharp_data();
     void bevelIsSharp();
     void picturesAfterAnotherScale();
+    void ticksOnTheFrameAtEveryScale_data();
+    void ticksOnTheFrameAtEveryScale();
 };
 
 void TestPopulationChart::initTestCase()
@@ -352,21 +460,38 @@ void TestPopulationChart::seriesAndChartEndInEitherOrder_data()
     QTest::newRow("series end first, as in the main window") << false;
 }
 
+// Whichever ends first, the other goes on working without reaching it: under
+// AddressSanitizer a dangling access fails the test.
 void TestPopulationChart::seriesAndChartEndInEitherOrder()
 {
     QFETCH(bool, chartFirst);
+    const QRgb green = qRgb(0, 255, 0);
     auto series = std::make_unique<PointSeries>();
     auto chart = std::make_unique<PopulationChart>();
-    chart->addSeries(*series, {.seriesColour = Qt::red});
+    chart->resize(300, 200);
+    chart->addSeries(*series, {.seriesColour = Qt::green});
     series->add(1, 2, {}, PointSeries::NoColour);
+    QImage picture;
+    chart->render(picture, PopulationChart::Drawing::Direct);
+    QVERIFY(shows(picture, green));
     if (chartFirst) {
         chart.reset();
         series->clear();
         series->add(3, 4, {}, PointSeries::NoColour);
-    } else {
-        series.reset();
-        chart.reset();
+        QCoreApplication::processEvents();
+        QCOMPARE(series->count(), 1);
+        QCOMPARE(series->x(0), 3.0);
+        return;
     }
+    series.reset();
+    // As if it had never had the series.
+    PopulationChart fresh;
+    fresh.resize(300, 200);
+    QImage expected;
+    fresh.render(expected, PopulationChart::Drawing::Direct);
+    chart->render(picture, PopulationChart::Drawing::Direct);
+    QCOMPARE(picture, expected);
+    chart.reset();
 }
 
 // A fixed bug: the chart painted the freed points of a series gone before it.
@@ -543,6 +668,45 @@ void TestPopulationChart::picturesAfterAnotherScale()
         fresh.chart.render(expected, PopulationChart::Drawing::Direct, ratio);
         QVERIFY2(after == expected, qPrintable(QString("at %1 device pixels a pixel").arg(ratio)));
     }
+}
+
+void TestPopulationChart::ticksOnTheFrameAtEveryScale_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    for (const qreal ratio : {1.25, 1.5, 2.0})
+        QTest::addRow("%g device pixels a pixel", ratio) << ratio;
+}
+
+// Measured in the picture alone: both axes run from 0 to 100 without margins,
+// so their end ticks stand on the frame's lines.
+void TestPopulationChart::ticksOnTheFrameAtEveryScale()
+{
+    QFETCH(qreal, ratio);
+    PointSeries series;
+    PopulationChart chart;
+    chart.resize(300, 200);
+    chart.setLeftAxisAutomaticMinimum(false);
+    chart.addSeries(series, {.seriesColour = Qt::red});
+    // In the top corners, clipped to the frame, off the middle of every line.
+    series.add(0, 100, {}, PointSeries::NoColour);
+    series.add(100, 100, {}, PointSeries::NoColour);
+    QImage image;
+    chart.render(image, PopulationChart::Drawing::Direct, ratio);
+
+    const std::vector<Run> columns = blackLines(image, true);
+    const std::vector<Run> rows = blackLines(image, false);
+    QCOMPARE(columns.size(), 2u);
+    QCOMPARE(rows.size(), 2u);
+    // The left and bottom lines are the frame's with the axis line outside.
+    const Run left = columns[0], right = columns[1], top = rows[0], bottom = rows[1];
+    const int line = right.last - right.first + 1;
+    QCOMPARE(left.last - left.first + 1, 2 * line);
+    QCOMPARE(top.last - top.first + 1, line);
+    QCOMPARE(bottom.last - bottom.first + 1, 2 * line);
+
+    const int slack = qCeil(1.5 * ratio);
+    verifyTicks({image, false, bottom.last + 1}, line, {left.last - line + 1, left.last}, right, slack);
+    verifyTicks({image, true, left.first - 1}, line, top, {bottom.first, bottom.first + line - 1}, slack);
 }
 
 QTEST_MAIN(TestPopulationChart)
