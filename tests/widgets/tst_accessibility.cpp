@@ -6,6 +6,7 @@
 #include "app/SpUn.h"
 #include "ui/accessibility.h"
 #include "ui/form1.h"
+#include "ui/run_summary.h"
 #include "ui/spin_edit.h"
 
 #include "core/application.h"
@@ -26,9 +27,11 @@ namespace {
 QAccessibleInterface* accessible(QObject* object)
 {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
-    Q_ASSERT(iface);
+    if (!iface)
+        qFatal("%s has no accessible interface", object->metaObject()->className());
     return iface;
 }
+
 
 void fill(PointSeries& series, const std::vector<double>& values)
 {
@@ -292,10 +295,17 @@ void TestAccessibility::chartDescribesEachRun()
     QCOMPARE(picture->text(QAccessible::Name), QString("График численности карпов и карасей"));
     QCOMPARE(picture->text(QAccessible::Description), QString("Опыт ещё не проводился: точек нет."));
 
+    // Populations below 15 draw no noise, so the description is known in
+    // full: the carps reach 1.05 x 10.59561, the crucian carps 1.05 x 11.01345.
+    spin("SE1")->setText("10");
+    spin("SE2")->setText("10");
+    spin("Se9")->setText("2");
+    chart()->setLocale(QLocale::c()); // its numbers are written as the chart's labels
     start()->click();
     const QString finished = picture->text(QAccessible::Description);
-    QCOMPARE(finished, ::describeRun(m_form->Series1, m_form->Series2, RunEnd::Completed, chart()->locale()));
-    QVERIFY2(finished.startsWith("Шаги от 0 до 100. Карпы, красные круги: в начале 100, "), qPrintable(finished));
+    QCOMPARE(finished, QString("Шаги от 0 до 2. Карпы, красные круги: в начале 10, в конце 11.125, "
+                               "наибольшее 11.125. Караси, синие круги: в начале 10, в конце 11.564, "
+                               "наибольшее 11.564."));
     // The button keeps the focus after a press: a screen reader reads the
     // outcome there again. The notification under the chart announces it.
     QCOMPARE(accessible(start())->text(QAccessible::Description), finished);
@@ -306,6 +316,8 @@ void TestAccessibility::chartDescribesEachRun()
     QCOMPARE(picture->indexOfChild(notice), 0);
     QCOMPARE(notice->text(QAccessible::Description), finished);
 
+    spin("SE1")->setText("100");
+    spin("SE2")->setText("100");
     spin("SE7")->setText("0");
     spin("Se9")->setText("794");
     QString describedWhileTheBoxWasUp;
