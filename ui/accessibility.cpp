@@ -164,11 +164,26 @@ public:
         edit()->setCursorPosition(endIndex);
         edit()->setCursorPosition(startIndex);
     }
+    // The end of the text (where the caret stands after typing; -1 by
+    // convention) is a valid offset, yet Qt 6.4's default loops there forever
+    // for a word or a sentence. As later Qt answers: no item begins there.
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                         int* endOffset) const override
+    {
+        const int length = characterCount();
+        if (length > 0 && (offset == length || offset == -1)) {
+            *startOffset = *endOffset = length;
+            return {};
+        }
+        return QAccessibleTextInterface::textAtOffset(offset, boundary, startOffset, endOffset);
+    }
+    // One run without attributes over the whole text, the end included.
     QString attributes(int offset, int* startOffset, int* endOffset) const override
     {
-        Q_UNUSED(offset);
-        *startOffset = 0;
-        *endOffset = characterCount();
+        const int length = characterCount();
+        const bool onText = offset >= 0 && offset <= length;
+        *startOffset = onText ? 0 : -1;
+        *endOffset = onText ? length : -1;
         return {};
     }
 

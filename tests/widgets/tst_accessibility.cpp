@@ -32,6 +32,7 @@ QAccessibleInterface* accessible(QObject* object)
     return iface;
 }
 
+enum class TextCall { At, Before, After, Attributes };
 
 void fill(PointSeries& series, const std::vector<double>& values)
 {
@@ -59,6 +60,8 @@ private slots:
     void settingTheValueKeepsTheRange_data();
     void settingTheValueKeepsTheRange();
     void textOfASpinButton();
+    void textAtTheEdges_data();
+    void textAtTheEdges();
     void pressRunsTheModelAfterTheBoxIsLeft();
     void chartDescribesEachRun();
     void describeRun_data();
@@ -250,6 +253,9 @@ void TestAccessibility::textOfASpinButton()
     QVERIFY(QRect(box->mapToGlobal(QPoint(0, 0)), box->size()).contains(first));
     QCOMPARE(second.left(), first.right() + 1);
     QCOMPARE(text->offsetAtPoint(first.center()), 0);
+    // The caret may stand after the last character, which has no box.
+    QVERIFY(!text->characterRect(3).isEmpty());
+    QCOMPARE(text->characterRect(4), QRect());
 
     // Written text goes in unfiltered, as pasted text does.
     QAccessibleEditableTextInterface* editable = iface->editableTextInterface();
@@ -262,6 +268,66 @@ void TestAccessibility::textOfASpinButton()
     editable->insertText(4, "9");
     editable->deleteText(0, 5);
     QCOMPARE(box->text(), QString("1x4"));
+}
+
+void TestAccessibility::textAtTheEdges_data()
+{
+    QTest::addColumn<TextCall>("call");
+    QTest::addColumn<QAccessible::TextBoundaryType>("boundary");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+
+    // In "12 34": the end of the text, offset 5, is the caret's place after typing.
+    QTest::newRow("word at the start") << TextCall::At << QAccessible::WordBoundary << 0 << "12" << 0 << 2;
+    QTest::newRow("last character") << TextCall::At << QAccessible::CharBoundary << 4 << "4" << 4 << 5;
+    QTest::newRow("no character at the end") << TextCall::At << QAccessible::CharBoundary << 5 << "" << 5 << 5;
+    QTest::newRow("no word at the end") << TextCall::At << QAccessible::WordBoundary << 5 << "" << 5 << 5;
+    QTest::newRow("no sentence at the end") << TextCall::At << QAccessible::SentenceBoundary << 5 << "" << 5 << 5;
+    QTest::newRow("no line at the end") << TextCall::At << QAccessible::LineBoundary << 5 << "" << 5 << 5;
+    QTest::newRow("minus one stands for the end") << TextCall::At << QAccessible::WordBoundary << -1 << "" << 5 << 5;
+    QTest::newRow("past the end") << TextCall::At << QAccessible::WordBoundary << 6 << "" << -1 << -1;
+    QTest::newRow("word before the end") << TextCall::Before << QAccessible::WordBoundary << 5 << "34" << 3 << 5;
+    QTest::newRow("character before the end") << TextCall::Before << QAccessible::CharBoundary << 5 << "4" << 4 << 5;
+    QTest::newRow("nothing after the end") << TextCall::After << QAccessible::CharBoundary << 5 << "" << -1 << -1;
+    QTest::newRow("attributes at the start") << TextCall::Attributes << QAccessible::NoBoundary << 0 << "" << 0 << 5;
+    QTest::newRow("attributes at the end") << TextCall::Attributes << QAccessible::NoBoundary << 5 << "" << 0 << 5;
+    QTest::newRow("no attributes past the end")
+        << TextCall::Attributes << QAccessible::NoBoundary << 6 << "" << -1 << -1;
+}
+
+void TestAccessibility::textAtTheEdges()
+{
+    QFETCH(TextCall, call);
+    QFETCH(QAccessible::TextBoundaryType, boundary);
+    QFETCH(int, offset);
+    QFETCH(QString, item);
+    QFETCH(int, start);
+    QFETCH(int, end);
+
+    SpinEdit* box = spin("Se9");
+    box->setText("12 34");
+    const QAccessibleTextInterface* text = accessible(box)->textInterface();
+    int startOffset = 99;
+    int endOffset = 99;
+    QString found;
+    switch (call) {
+    case TextCall::At:
+        found = text->textAtOffset(offset, boundary, &startOffset, &endOffset);
+        break;
+    case TextCall::Before:
+        found = text->textBeforeOffset(offset, boundary, &startOffset, &endOffset);
+        break;
+    case TextCall::After:
+        found = text->textAfterOffset(offset, boundary, &startOffset, &endOffset);
+        break;
+    case TextCall::Attributes:
+        found = text->attributes(offset, &startOffset, &endOffset);
+        break;
+    }
+    QCOMPARE(found, item);
+    QCOMPARE(std::pair(startOffset, endOffset), std::pair(start, end));
 }
 
 void TestAccessibility::pressRunsTheModelAfterTheBoxIsLeft()
