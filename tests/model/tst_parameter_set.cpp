@@ -92,6 +92,23 @@ ParameterTexts startUpTexts()
             .e2 = {"80", 1}, .m1 = {"1", 0}, .m2 = {"1", 0}, .Duration = {"100", 0}};
 }
 
+// Outside the spin edits' ranges too: the record takes what it is given.
+// One row per percentage: the double nearest k / 100, as the C library reads
+// the decimal text, which k * 0.01 misses for some k.
+void addPercentageRows()
+{
+    for (int k = 0; k <= 200; ++k) {
+        const std::string percent = std::to_string(k);
+        const double fraction = std::strtod((percent + "e-2").c_str(), nullptr);
+        ParameterTexts texts = startUpTexts();
+        texts.y1.text = texts.y2.text = texts.e1.text = texts.e2.text = texts.m1.text = texts.m2.text = percent;
+        QTest::addRow("coefficients of %d percent", k)
+            << texts
+            << ParameterSet{.y1 = fraction, .y2 = fraction, .e1 = fraction, .e2 = fraction, .m1 = fraction,
+                            .m2 = fraction};
+    }
+}
+
 } // namespace
 
 void TestParameterSet::readParameterSet_data()
@@ -125,19 +142,7 @@ void TestParameterSet::readParameterSet_data()
         << ParameterSet{.N1Start = 1000, .N2Start = 10, .y1 = 1.0, .y2 = 0.01, .e1 = 2.0, .e2 = 0.01,
                         .m1 = 0.0, .m2 = 1.0, .Duration = 10000};
 
-    // Outside the spin edits' ranges: the record takes what it is given.
-    // One row per percentage: the double nearest k / 100, as the C library
-    // reads the decimal text, which k * 0.01 misses for some k.
-    for (int k = 0; k <= 200; ++k) {
-        const std::string percent = std::to_string(k);
-        const double fraction = std::strtod((percent + "e-2").c_str(), nullptr);
-        ParameterTexts texts = startUpTexts();
-        texts.y1.text = texts.y2.text = texts.e1.text = texts.e2.text = texts.m1.text = texts.m2.text = percent;
-        QTest::addRow("coefficients of %d percent", k)
-            << texts
-            << ParameterSet{.y1 = fraction, .y2 = fraction, .e1 = fraction, .e2 = fraction, .m1 = fraction,
-                            .m2 = fraction};
-    }
+    addPercentageRows();
 
     QTest::newRow("no clamping")
         << ParameterTexts{.N1Start = {"-5", 10}, .N2Start = {"$10", 10}, .y1 = {"300", 1}, .y2 = {"-1", 1},
