@@ -1,105 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/parameter_set.h"
 
-#include <algorithm>
-#include <cstddef>
-#include <cstdint>
-
 namespace {
 
-std::optional<int> digitValue(char c, int base)
+// k / 100 in double division is the double nearest to it.
+double percentage(const WholeNumberText& input)
 {
-    int value = -1;
-    if (c >= '0' && c <= '9')
-        value = c - '0';
-    else if (c >= 'a' && c <= 'f')
-        value = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F')
-        value = c - 'A' + 10;
-    if (value < 0 || value >= base)
-        return std::nullopt;
-    return value;
-}
-
-// One or more digits and nothing after them; nullopt past the limit.
-std::optional<std::uint64_t> readDigits(std::string_view digits, int base, std::uint64_t limit)
-{
-    if (digits.empty())
-        return std::nullopt;
-    std::uint64_t value = 0;
-    for (const char c : digits) {
-        const auto digit = digitValue(c, base);
-        if (!digit)
-            return std::nullopt;
-        value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(*digit);
-        if (value > limit)
-            return std::nullopt;
-    }
-    return value;
-}
-
-std::optional<std::int32_t> readHex(std::string_view text)
-{
-    std::size_t prefix = 0;
-    if (text.starts_with('$') || text.starts_with('x') || text.starts_with('X'))
-        prefix = 1;
-    else if (text.starts_with("0x") || text.starts_with("0X"))
-        prefix = 2;
-    else
-        return std::nullopt;
-    const auto bits = readDigits(text.substr(prefix), 16, 0xFFFFFFFFu);
-    if (!bits)
-        return std::nullopt;
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(*bits));
-}
-
-std::optional<std::int32_t> readDecimal(std::string_view text)
-{
-    bool negative = false;
-    if (text.starts_with('+') || text.starts_with('-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    constexpr std::uint64_t largestMagnitude = 2147483648u; // of -2^31
-    const auto magnitude = readDigits(text, 10, largestMagnitude);
-    if (!magnitude)
-        return std::nullopt;
-    const auto value = negative ? -static_cast<std::int64_t>(*magnitude)
-                                : static_cast<std::int64_t>(*magnitude);
-    if (value > INT32_MAX)
-        return std::nullopt;
-    return static_cast<std::int32_t>(value);
+    return ReadWholeNumber(input) / 100.0;
 }
 
 } // namespace
 
-std::optional<std::int32_t> TryReadWholeNumber(std::string_view text)
+ParameterSet ReadParameterSet(const ParameterTexts& texts)
 {
-    text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
-    if (const auto hex = readHex(text))
-        return hex;
-    return readDecimal(text);
-}
-
-std::int32_t ReadWholeNumber(std::string_view text, std::int32_t minValue)
-{
-    return TryReadWholeNumber(text).value_or(minValue);
-}
-
-ParameterSet ReadParameterSet(const std::array<SpinEditReading, 9>& readings)
-{
-    const auto whole = [&](std::size_t i) { return ReadWholeNumber(readings[i].text, readings[i].minValue); };
-    // k / 100 in double division is the double nearest to it.
-    const auto fraction = [&](std::size_t i) { return whole(i) / 100.0; };
-    ParameterSet params;
-    params.N1Start = whole(0);
-    params.N2Start = whole(1);
-    params.y1 = fraction(2);
-    params.y2 = fraction(3);
-    params.e1 = fraction(4);
-    params.e2 = fraction(5);
-    params.m1 = fraction(6);
-    params.m2 = fraction(7);
-    params.Duration = whole(8);
-    return params;
+    return {
+        .N1Start = ReadWholeNumber(texts.N1Start),
+        .N2Start = ReadWholeNumber(texts.N2Start),
+        .y1 = percentage(texts.y1),
+        .y2 = percentage(texts.y2),
+        .e1 = percentage(texts.e1),
+        .e2 = percentage(texts.e2),
+        .m1 = percentage(texts.m1),
+        .m2 = percentage(texts.m2),
+        .Duration = ReadWholeNumber(texts.Duration),
+    };
 }

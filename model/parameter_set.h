@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The nine inputs of one run and the rule that reads them from the spin edits'
-// texts. The panel hands each text with its minimum to ReadParameterSet; the
+// The nine inputs of one run and how they are read from the panel's texts. The
+// panel hands each field's text with its minimum to ReadParameterSet; the
 // resulting record goes unchanged to RunModel.
 #pragma once
 
-#include <array>
+#include "model/whole_number.h"
+
 #include <cstdint>
-#include <optional>
-#include <string_view>
 
 struct ParameterSet {
     std::int32_t N1Start = 100;  // carps at the start
@@ -21,19 +20,21 @@ struct ParameterSet {
     std::int32_t Duration = 100; // steps of the experiment
 };
 
-// The whole number a spin edit's text (UTF-8) stands for: leading blanks, then
-// either an optionally signed decimal number or an unsigned hexadecimal one led
-// by $, x, X, 0x or 0X (a 32-bit pattern), and nothing after it. Anything else,
-// or a value outside 32 bits, reads as nothing. No clamping to a range.
-std::optional<std::int32_t> TryReadWholeNumber(std::string_view text);
-// The same, with minValue for a text that reads as nothing.
-std::int32_t ReadWholeNumber(std::string_view text, std::int32_t minValue);
-
-struct SpinEditReading {
-    std::string_view text;
-    std::int32_t minValue;
+// One input per field of ParameterSet, by the same names: filled by name, the
+// inputs cannot change fields when their order elsewhere (on screen, in the
+// tab chain) changes.
+struct ParameterTexts {
+    WholeNumberText N1Start;
+    WholeNumberText N2Start;
+    WholeNumberText y1;
+    WholeNumberText y2;
+    WholeNumberText e1;
+    WholeNumberText e2;
+    WholeNumberText m1;
+    WholeNumberText m2;
+    WholeNumberText Duration;
 };
 
-// Readings in field order: N1Start, N2Start, y1, y2, e1, e2, m1, m2, Duration.
-// The six coefficients are whole percentages: the field is the double nearest k / 100.
-ParameterSet ReadParameterSet(const std::array<SpinEditReading, 9>& readings);
+// Each input read once by the reading rule. The six coefficients are whole
+// percentages: the field is the double nearest k / 100.
+ParameterSet ReadParameterSet(const ParameterTexts& texts);

@@ -129,6 +129,7 @@ void RunModel(const ParameterSet& params, PointSeries& series1, PointSeries& ser
 
 void RunModel(const ParameterSet& params, PointSeries& series1, PointSeries& series2)
 {
-    static ClockSeededRandom programSource;
+    // The run reseeds it first, so it need not outlive the run.
+    ClockSeededRandom programSource;
     RunModel(params, series1, series2, programSource);
 }

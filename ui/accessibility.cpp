@@ -2,13 +2,13 @@
 #include "ui/accessibility.h"
 
 #include "core/disabled_window.h"
-#include "model/point_series.h"
-#include "ui/chart_geometry.h"
 #include "ui/form1.h"
+#include "ui/population_chart.h"
+#include "ui/shape.h"
 #include "ui/spin_edit.h"
 
 #include <QAccessibleWidget>
-#include <QLocale>
+#include <QFrame>
 #include <QPointer>
 #include <QPushButton>
 #include <QWindow>
@@ -164,11 +164,26 @@ public:
         edit()->setCursorPosition(endIndex);
         edit()->setCursorPosition(startIndex);
     }
+    // The end of the text (where the caret stands after typing; -1 by
+    // convention) is a valid offset, yet Qt 6.4's default loops there forever
+    // for a word or a sentence. As later Qt answers: no item begins there.
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                         int* endOffset) const override
+    {
+        const int length = characterCount();
+        if (length > 0 && (offset == length || offset == -1)) {
+            *startOffset = *endOffset = length;
+            return {};
+        }
+        return QAccessibleTextInterface::textAtOffset(offset, boundary, startOffset, endOffset);
+    }
+    // One run without attributes over the whole text, the end included.
     QString attributes(int offset, int* startOffset, int* endOffset) const override
     {
-        Q_UNUSED(offset);
-        *startOffset = 0;
-        *endOffset = characterCount();
+        const int length = characterCount();
+        const bool onText = offset >= 0 && offset <= length;
+        *startOffset = onText ? 0 : -1;
+        *endOffset = onText ? length : -1;
         return {};
     }
 
@@ -301,6 +316,12 @@ private:
     QAccessible::Id m_notice;
 };
 
+// Whether the factory is asked about this class of the widget's hierarchy.
+bool isClass(const QString& className, const QMetaObject& type)
+{
+    return className == QLatin1String(type.className());
+}
+
 // Consulted for each class of a widget's hierarchy, most derived first, before
 // Qt's own factory.
 QAccessibleInterface* createInterface(const QString& className, QObject* object)
@@ -308,29 +329,20 @@ QAccessibleInterface* createInterface(const QString& className, QObject* object)
     if (!object->isWidgetType())
         return nullptr;
     auto* widget = static_cast<QWidget*>(object);
-    if (className == QLatin1String("SpinEdit"))
+    if (isClass(className, SpinEdit::staticMetaObject))
         return new SpinEditAccessible(static_cast<SpinEdit*>(widget));
-    if (className == QLatin1String("PopulationChart"))
+    if (isClass(className, PopulationChart::staticMetaObject))
         return new ChartAccessible(widget);
-    if (className == QLatin1String("Shape"))
+    if (isClass(className, Shape::staticMetaObject))
         return new QAccessibleWidget(widget, QAccessible::Graphic);
-    if (className == QLatin1String("QFrame"))
+    if (isClass(className, QFrame::staticMetaObject))
         return new QAccessibleWidget(widget, QAccessible::Pane);
     // The message boxes' buttons keep Qt's interface.
-    if (className == QLatin1String("QPushButton") && qobject_cast<TForm1*>(widget->window()))
+    if (isClass(className, QPushButton::staticMetaObject) && qobject_cast<TForm1*>(widget->window()))
         return new StartButtonAccessible(static_cast<QPushButton*>(widget));
-    if (className == QLatin1String("QWidget") && widget->isWindow())
+    if (isClass(className, QWidget::staticMetaObject) && widget->isWindow())
         return new QAccessibleWidget(widget, QAccessible::Window);
     return nullptr;
-}
-
-QString describeSpecies(const QString& species, const PointSeries& series, const QLocale& locale)
-{
-    if (series.count() == 0)
-        return QStringLiteral("%1: точек нет.").arg(species);
-    return QStringLiteral("%1: в начале %2, в конце %3, наибольшее %4.")
-        .arg(species, formatLabel(series.y(0), locale), formatLabel(series.y(series.count() - 1), locale),
-             formatLabel(series.maxY(), locale));
 }
 
 } // namespace
@@ -338,37 +350,4 @@ QString describeSpecies(const QString& species, const PointSeries& series, const
 void installAccessibility()
 {
     QAccessible::installFactory(createInterface);
-}
-
-void announceRun(QWidget& chart, QWidget& button, const QString& outcome)
-{
-    chart.setAccessibleDescription(outcome);
-    button.setAccessibleDescription(outcome);
-    if (!QAccessible::isActive())
-        return;
-    QAccessibleInterface* notice = QAccessible::queryAccessibleInterface(&chart)->child(0);
-    // Without our factory the chart has no notification.
-    if (notice == nullptr || notice->role() != QAccessible::Notification)
-        return;
-    QAccessibleEvent shown(notice, QAccessible::ObjectShow);
-    QAccessible::updateAccessibility(&shown);
-}
-
-QString describeRun(const PointSeries& carps, const PointSeries& crucians, RunEnd end, const QLocale& locale)
-{
-    const PointSeries& longer = carps.count() >= crucians.count() ? carps : crucians;
-    QStringList parts;
-    // Each step adds one point per species, from step 0: the error came in the
-    // step after the last point.
-    if (end == RunEnd::StoppedByError)
-        parts << QStringLiteral("Опыт прерван ошибкой на шаге %1.").arg(longer.count());
-    if (longer.count() == 0) {
-        parts << QStringLiteral("Точек нет.");
-        return parts.join(QLatin1Char(' '));
-    }
-    parts << QStringLiteral("Шаги от %1 до %2.")
-                 .arg(formatLabel(longer.minX(), locale), formatLabel(longer.maxX(), locale));
-    parts << describeSpecies(QStringLiteral("Карпы, красные круги"), carps, locale);
-    parts << describeSpecies(QStringLiteral("Караси, синие круги"), crucians, locale);
-    return parts.join(QLatin1Char(' '));
 }

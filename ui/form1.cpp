@@ -6,12 +6,10 @@
 #include "core/application.h"
 #include "core/disabled_window.h"
 #include "model/run_model.h"
-#include "ui/accessibility.h"
+#include "ui/input_text.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
-
-#include <array>
 
 TForm1* Form1 = nullptr;
 
@@ -42,16 +40,19 @@ void TForm1::Button1Click()
 
 ParameterSet TForm1::panelParameters() const
 {
-    const std::array<const SpinEdit*, 9> edits = {m_ui->SE1, m_ui->SE2, m_ui->SE3, m_ui->SE4, m_ui->SE5,
-                                                  m_ui->SE6, m_ui->SE7, m_ui->SE8, m_ui->Se9};
-    std::array<QByteArray, 9> texts;
-    std::array<SpinEditReading, 9> readings;
-    for (std::size_t i = 0; i < edits.size(); ++i) {
-        texts[i] = edits[i]->text().toUtf8();
-        readings[i] = {std::string_view(texts[i].constData(), static_cast<std::size_t>(texts[i].size())),
-                       edits[i]->minValue()};
-    }
-    return ReadParameterSet(readings);
+    const auto input = [](const SpinEdit* edit) { return inputText(edit->text(), edit->minValue()); };
+    // By name: the boxes' order on screen and in the tab chain is not the fields'.
+    return ReadParameterSet({
+        .N1Start = input(m_ui->SE1),
+        .N2Start = input(m_ui->SE2),
+        .y1 = input(m_ui->SE3),
+        .y2 = input(m_ui->SE4),
+        .e1 = input(m_ui->SE5),
+        .e2 = input(m_ui->SE6),
+        .m1 = input(m_ui->SE7),
+        .m2 = input(m_ui->SE8),
+        .Duration = input(m_ui->Se9),
+    });
 }
 
 // Told before any error box comes up.

@@ -6,8 +6,8 @@
 
 #include "model/parameter_set.h"
 #include "model/point_series.h"
-#include "ui/accessibility.h"
 #include "ui/population_chart.h"
+#include "ui/run_summary.h"
 
 #include <QPoint>
 #include <QWidget>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/spin_edit.h"
 
-#include "model/parameter_set.h"
+#include "ui/input_text.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -17,17 +17,11 @@
 #include <cstdint>
 #include <iterator>
 #include <limits>
-#include <string_view>
 
 namespace {
 
 constexpr int FirstRepeatMs = 400;
 constexpr int RepeatMs = 100;
-
-std::string_view utf8View(const QByteArray& utf8)
-{
-    return std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size()));
-}
 
 // ASCII only: QChar::isDigit would let in fullwidth and other scripts' digits,
 // which the reading rule does not read.
@@ -88,7 +82,7 @@ SpinEdit::SpinEdit(QWidget* parent) : QLineEdit(parent)
 
 int SpinEdit::value() const
 {
-    return ReadWholeNumber(utf8View(text().toUtf8()), m_minValue);
+    return ReadWholeNumber(inputText(text(), m_minValue));
 }
 
 void SpinEdit::setValue(int value)
@@ -144,7 +138,7 @@ void SpinEdit::step(Arrow arrow)
 
 void SpinEdit::clampToRange()
 {
-    const auto number = TryReadWholeNumber(utf8View(text().toUtf8()));
+    const auto number = TryReadWholeNumber(inputText(text(), m_minValue).text);
     if (!number)
         return;
     if (*number > m_maxValue)

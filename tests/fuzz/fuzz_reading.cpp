@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the program's reading of spin edit texts against the
 // reference reading, on arbitrary bytes. The whole input is read as one text;
-// split at line feeds it is also the nine texts of ReadParameterSet (the
-// ninth takes the rest). A disagreement prints the input and aborts.
+// split at line feeds it is also the nine texts of ReadParameterSet, in the
+// order of ParameterSet's fields (the ninth takes the rest). A disagreement
+// prints the input and aborts.
 #include "model/parameter_set.h"
 #include "reference_reading.h"
 
@@ -16,9 +17,6 @@
 #include <string_view>
 
 namespace {
-
-// MinValue of SE1 … Se9 in field order.
-constexpr std::array<std::int32_t, 9> minValues{10, 10, 1, 1, 1, 1, 0, 0, 0};
 
 std::string escaped(std::string_view text)
 {
@@ -54,7 +52,7 @@ void checkWholeText(std::string_view input)
     if (expected != actual)
         disagree(input, "reference " + shown(expected) + ", program " + shown(actual));
     constexpr std::int32_t minValue = -7;
-    if (ReadWholeNumber(input, minValue) != expected.value_or(minValue))
+    if (ReadWholeNumber({std::string(input), minValue}) != expected.value_or(minValue))
         disagree(input, "ReadWholeNumber does not fall back to the minimum");
 }
 
@@ -76,29 +74,33 @@ std::array<std::string_view, 9> splitIntoNine(std::string_view input)
 
 void checkParameterSet(std::string_view input)
 {
-    const auto texts = splitIntoNine(input);
-    std::array<SpinEditReading, 9> readings;
-    std::array<std::int32_t, 9> k;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        readings[i] = {texts[i], minValues[i]};
-        k[i] = reference::readWholeNumber(texts[i]).value_or(minValues[i]);
-    }
-    const ParameterSet params = ReadParameterSet(readings);
+    const auto lines = splitIntoNine(input);
+    const auto line = [&](std::size_t i, std::int32_t minValue) {
+        return WholeNumberText{std::string(lines[i]), minValue};
+    };
+    // Each with the minimum of its spin edit.
+    const ParameterTexts texts{.N1Start = line(0, 10), .N2Start = line(1, 10), .y1 = line(2, 1),
+                               .y2 = line(3, 1), .e1 = line(4, 1), .e2 = line(5, 1), .m1 = line(6, 0),
+                               .m2 = line(7, 0), .Duration = line(8, 0)};
+    const ParameterSet params = ReadParameterSet(texts);
+    const auto k = [](const WholeNumberText& text) {
+        return reference::readWholeNumber(text.text).value_or(text.minValue);
+    };
     const auto field = [&](const char* name, auto actual, auto expected) {
         // Bitwise, so that -0.0 and 0.0 differ.
         if (std::memcmp(&actual, &expected, sizeof actual) != 0)
             disagree(input, std::string("field ") + name + ": reference " + std::to_string(expected)
                                 + ", program " + std::to_string(actual));
     };
-    field("N1Start", params.N1Start, k[0]);
-    field("N2Start", params.N2Start, k[1]);
-    field("y1", params.y1, reference::percentage(k[2]));
-    field("y2", params.y2, reference::percentage(k[3]));
-    field("e1", params.e1, reference::percentage(k[4]));
-    field("e2", params.e2, reference::percentage(k[5]));
-    field("m1", params.m1, reference::percentage(k[6]));
-    field("m2", params.m2, reference::percentage(k[7]));
-    field("Duration", params.Duration, k[8]);
+    field("N1Start", params.N1Start, k(texts.N1Start));
+    field("N2Start", params.N2Start, k(texts.N2Start));
+    field("y1", params.y1, reference::percentage(k(texts.y1)));
+    field("y2", params.y2, reference::percentage(k(texts.y2)));
+    field("e1", params.e1, reference::percentage(k(texts.e1)));
+    field("e2", params.e2, reference::percentage(k(texts.e2)));
+    field("m1", params.m1, reference::percentage(k(texts.m1)));
+    field("m2", params.m2, reference::percentage(k(texts.m2)));
+    field("Duration", params.Duration, k(texts.Duration));
 }
 
 } // namespace

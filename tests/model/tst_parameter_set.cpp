@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/parameter_set.h"
+#include "model/whole_number.h"
 
 #include <QTest>
 
@@ -73,67 +74,89 @@ void TestParameterSet::readWholeNumber()
 {
     QFETCH(QByteArray, text);
     QFETCH(std::int32_t, expected);
-    const std::string_view view(text.constData(), static_cast<std::size_t>(text.size()));
-    QCOMPARE(ReadWholeNumber(view, 10), expected);
+    const WholeNumberText input{text.toStdString(), 10};
+    QCOMPARE(ReadWholeNumber(input), expected);
     // No row reads as 10 itself, so 10 marks exactly the unreadable texts.
-    QCOMPARE(TryReadWholeNumber(view).has_value(), expected != 10);
+    QCOMPARE(TryReadWholeNumber(input.text).has_value(), expected != 10);
 }
 
-using Texts = std::array<std::string, 9>;
-Q_DECLARE_METATYPE(Texts)
+Q_DECLARE_METATYPE(ParameterTexts)
 Q_DECLARE_METATYPE(ParameterSet)
 
-void TestParameterSet::readParameterSet_data()
+namespace {
+
+// The panel's texts at start-up, each with its box's minimum.
+ParameterTexts startUpTexts()
 {
-    QTest::addColumn<Texts>("texts");
-    QTest::addColumn<ParameterSet>("expected");
+    return {.N1Start = {"100", 10}, .N2Start = {"100", 10}, .y1 = {"2", 1}, .y2 = {"2", 1}, .e1 = {"60", 1},
+            .e2 = {"80", 1}, .m1 = {"1", 0}, .m2 = {"1", 0}, .Duration = {"100", 0}};
+}
 
-    const Texts startUp{"100", "100", "2", "2", "60", "80", "1", "1", "100"};
-    QTest::newRow("start-up texts give the defaults") << startUp << ParameterSet{};
-
-    QTest::newRow("empty texts give the minimums")
-        << Texts{} << ParameterSet{10, 10, 0.01, 0.01, 0.01, 0.01, 0.0, 0.0, 0};
-
-    Texts comma = startUp;
-    comma[4] = "1,5";
-    ParameterSet commaExpected;
-    commaExpected.e1 = 0.01;
-    QTest::newRow("decimal separator in e1 gives its minimum") << comma << commaExpected;
-
-    Texts nines = startUp;
-    nines[0] = "99999999999";
-    ParameterSet ninesExpected;
-    ninesExpected.N1Start = 10;
-    QTest::newRow("eleven nines in N1 give its minimum") << nines << ninesExpected;
-
-    const Texts limits{"1000", "10", "100", "1", "200", "1", "0", "100", "10000"};
-    QTest::newRow("range limits are exact") << limits << ParameterSet{1000, 10, 1.0, 0.01, 2.0, 0.01, 0.0, 1.0, 10000};
-
-    // Outside the spin edits' ranges: the record takes what it is given.
-    // One row per percentage: the double nearest k / 100, as the C library
-    // reads the decimal text, which k * 0.01 misses for some k.
+// Outside the spin edits' ranges too: the record takes what it is given.
+// One row per percentage: the double nearest k / 100, as the C library reads
+// the decimal text, which k * 0.01 misses for some k.
+void addPercentageRows()
+{
     for (int k = 0; k <= 200; ++k) {
         const std::string percent = std::to_string(k);
         const double fraction = std::strtod((percent + "e-2").c_str(), nullptr);
+        ParameterTexts texts = startUpTexts();
+        texts.y1.text = texts.y2.text = texts.e1.text = texts.e2.text = texts.m1.text = texts.m2.text = percent;
         QTest::addRow("coefficients of %d percent", k)
-            << Texts{"100", "100", percent, percent, percent, percent, percent, percent, "100"}
-            << ParameterSet{100, 100, fraction, fraction, fraction, fraction, fraction, fraction, 100};
+            << texts
+            << ParameterSet{.y1 = fraction, .y2 = fraction, .e1 = fraction, .e2 = fraction, .m1 = fraction,
+                            .m2 = fraction};
     }
+}
 
-    const Texts unclamped{"-5", "$10", "300", "-1", "7", "3", "55", "99", "-1"};
-    QTest::newRow("no clamping") << unclamped << ParameterSet{-5, 16, 3.0, -0.01, 0.07, 0.03, 0.55, 0.99, -1};
+} // namespace
+
+void TestParameterSet::readParameterSet_data()
+{
+    QTest::addColumn<ParameterTexts>("texts");
+    QTest::addColumn<ParameterSet>("expected");
+
+    QTest::newRow("start-up texts give the defaults") << startUpTexts() << ParameterSet{};
+
+    ParameterTexts empty = startUpTexts();
+    for (WholeNumberText* input : {&empty.N1Start, &empty.N2Start, &empty.y1, &empty.y2, &empty.e1, &empty.e2,
+                                   &empty.m1, &empty.m2, &empty.Duration})
+        input->text.clear();
+    QTest::newRow("empty texts give the minimums")
+        << empty
+        << ParameterSet{.N1Start = 10, .N2Start = 10, .y1 = 0.01, .y2 = 0.01, .e1 = 0.01, .e2 = 0.01,
+                        .m1 = 0.0, .m2 = 0.0, .Duration = 0};
+
+    ParameterTexts comma = startUpTexts();
+    comma.e1.text = "1,5";
+    QTest::newRow("decimal separator in e1 gives its minimum") << comma << ParameterSet{.e1 = 0.01};
+
+    ParameterTexts nines = startUpTexts();
+    nines.N1Start.text = "99999999999";
+    QTest::newRow("eleven nines in N1 give its minimum") << nines << ParameterSet{.N1Start = 10};
+
+    QTest::newRow("range limits are exact")
+        << ParameterTexts{.N1Start = {"1000", 10}, .N2Start = {"10", 10}, .y1 = {"100", 1}, .y2 = {"1", 1},
+                          .e1 = {"200", 1}, .e2 = {"1", 1}, .m1 = {"0", 0}, .m2 = {"100", 0},
+                          .Duration = {"10000", 0}}
+        << ParameterSet{.N1Start = 1000, .N2Start = 10, .y1 = 1.0, .y2 = 0.01, .e1 = 2.0, .e2 = 0.01,
+                        .m1 = 0.0, .m2 = 1.0, .Duration = 10000};
+
+    addPercentageRows();
+
+    QTest::newRow("no clamping")
+        << ParameterTexts{.N1Start = {"-5", 10}, .N2Start = {"$10", 10}, .y1 = {"300", 1}, .y2 = {"-1", 1},
+                          .e1 = {"7", 1}, .e2 = {"3", 1}, .m1 = {"55", 0}, .m2 = {"99", 0}, .Duration = {"-1", 0}}
+        << ParameterSet{.N1Start = -5, .N2Start = 16, .y1 = 3.0, .y2 = -0.01, .e1 = 0.07, .e2 = 0.03,
+                        .m1 = 0.55, .m2 = 0.99, .Duration = -1};
 }
 
 void TestParameterSet::readParameterSet()
 {
-    QFETCH(Texts, texts);
+    QFETCH(ParameterTexts, texts);
     QFETCH(ParameterSet, expected);
-    constexpr std::array<std::int32_t, 9> minimums{10, 10, 1, 1, 1, 1, 0, 0, 0};
-    std::array<SpinEditReading, 9> readings;
-    for (std::size_t i = 0; i < readings.size(); ++i)
-        readings[i] = {texts[i], minimums[i]};
 
-    const ParameterSet actual = ReadParameterSet(readings);
+    const ParameterSet actual = ReadParameterSet(texts);
     QCOMPARE(actual.N1Start, expected.N1Start);
     QCOMPARE(actual.N2Start, expected.N2Start);
     // Exact: each coefficient is the double nearest k / 100, as a decimal literal is.

@@ -6,6 +6,7 @@
 #include "app/SpUn.h"
 #include "ui/accessibility.h"
 #include "ui/form1.h"
+#include "ui/run_summary.h"
 #include "ui/spin_edit.h"
 
 #include "core/application.h"
@@ -26,9 +27,12 @@ namespace {
 QAccessibleInterface* accessible(QObject* object)
 {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
-    Q_ASSERT(iface);
+    if (!iface)
+        qFatal("%s has no accessible interface", object->metaObject()->className());
     return iface;
 }
+
+enum class TextCall { At, Before, After, Attributes };
 
 void fill(PointSeries& series, const std::vector<double>& values)
 {
@@ -56,6 +60,8 @@ private slots:
     void settingTheValueKeepsTheRange_data();
     void settingTheValueKeepsTheRange();
     void textOfASpinButton();
+    void textAtTheEdges_data();
+    void textAtTheEdges();
     void pressRunsTheModelAfterTheBoxIsLeft();
     void chartDescribesEachRun();
     void describeRun_data();
@@ -247,6 +253,9 @@ void TestAccessibility::textOfASpinButton()
     QVERIFY(QRect(box->mapToGlobal(QPoint(0, 0)), box->size()).contains(first));
     QCOMPARE(second.left(), first.right() + 1);
     QCOMPARE(text->offsetAtPoint(first.center()), 0);
+    // The caret may stand after the last character, which has no box.
+    QVERIFY(!text->characterRect(3).isEmpty());
+    QCOMPARE(text->characterRect(4), QRect());
 
     // Written text goes in unfiltered, as pasted text does.
     QAccessibleEditableTextInterface* editable = iface->editableTextInterface();
@@ -259,6 +268,66 @@ void TestAccessibility::textOfASpinButton()
     editable->insertText(4, "9");
     editable->deleteText(0, 5);
     QCOMPARE(box->text(), QString("1x4"));
+}
+
+void TestAccessibility::textAtTheEdges_data()
+{
+    QTest::addColumn<TextCall>("call");
+    QTest::addColumn<QAccessible::TextBoundaryType>("boundary");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+
+    // In "12 34": the end of the text, offset 5, is the caret's place after typing.
+    QTest::newRow("word at the start") << TextCall::At << QAccessible::WordBoundary << 0 << "12" << 0 << 2;
+    QTest::newRow("last character") << TextCall::At << QAccessible::CharBoundary << 4 << "4" << 4 << 5;
+    QTest::newRow("no character at the end") << TextCall::At << QAccessible::CharBoundary << 5 << "" << 5 << 5;
+    QTest::newRow("no word at the end") << TextCall::At << QAccessible::WordBoundary << 5 << "" << 5 << 5;
+    QTest::newRow("no sentence at the end") << TextCall::At << QAccessible::SentenceBoundary << 5 << "" << 5 << 5;
+    QTest::newRow("no line at the end") << TextCall::At << QAccessible::LineBoundary << 5 << "" << 5 << 5;
+    QTest::newRow("minus one stands for the end") << TextCall::At << QAccessible::WordBoundary << -1 << "" << 5 << 5;
+    QTest::newRow("past the end") << TextCall::At << QAccessible::WordBoundary << 6 << "" << -1 << -1;
+    QTest::newRow("word before the end") << TextCall::Before << QAccessible::WordBoundary << 5 << "34" << 3 << 5;
+    QTest::newRow("character before the end") << TextCall::Before << QAccessible::CharBoundary << 5 << "4" << 4 << 5;
+    QTest::newRow("nothing after the end") << TextCall::After << QAccessible::CharBoundary << 5 << "" << -1 << -1;
+    QTest::newRow("attributes at the start") << TextCall::Attributes << QAccessible::NoBoundary << 0 << "" << 0 << 5;
+    QTest::newRow("attributes at the end") << TextCall::Attributes << QAccessible::NoBoundary << 5 << "" << 0 << 5;
+    QTest::newRow("no attributes past the end")
+        << TextCall::Attributes << QAccessible::NoBoundary << 6 << "" << -1 << -1;
+}
+
+void TestAccessibility::textAtTheEdges()
+{
+    QFETCH(TextCall, call);
+    QFETCH(QAccessible::TextBoundaryType, boundary);
+    QFETCH(int, offset);
+    QFETCH(QString, item);
+    QFETCH(int, start);
+    QFETCH(int, end);
+
+    SpinEdit* box = spin("Se9");
+    box->setText("12 34");
+    const QAccessibleTextInterface* text = accessible(box)->textInterface();
+    int startOffset = 99;
+    int endOffset = 99;
+    QString found;
+    switch (call) {
+    case TextCall::At:
+        found = text->textAtOffset(offset, boundary, &startOffset, &endOffset);
+        break;
+    case TextCall::Before:
+        found = text->textBeforeOffset(offset, boundary, &startOffset, &endOffset);
+        break;
+    case TextCall::After:
+        found = text->textAfterOffset(offset, boundary, &startOffset, &endOffset);
+        break;
+    case TextCall::Attributes:
+        found = text->attributes(offset, &startOffset, &endOffset);
+        break;
+    }
+    QCOMPARE(found, item);
+    QCOMPARE(std::pair(startOffset, endOffset), std::pair(start, end));
 }
 
 void TestAccessibility::pressRunsTheModelAfterTheBoxIsLeft()
@@ -292,10 +361,17 @@ void TestAccessibility::chartDescribesEachRun()
     QCOMPARE(picture->text(QAccessible::Name), QString("График численности карпов и карасей"));
     QCOMPARE(picture->text(QAccessible::Description), QString("Опыт ещё не проводился: точек нет."));
 
+    // Populations below 15 draw no noise, so the description is known in
+    // full: the carps reach 1.05 x 10.59561, the crucian carps 1.05 x 11.01345.
+    spin("SE1")->setText("10");
+    spin("SE2")->setText("10");
+    spin("Se9")->setText("2");
+    chart()->setLocale(QLocale::c()); // its numbers are written as the chart's labels
     start()->click();
     const QString finished = picture->text(QAccessible::Description);
-    QCOMPARE(finished, ::describeRun(m_form->Series1, m_form->Series2, RunEnd::Completed, chart()->locale()));
-    QVERIFY2(finished.startsWith("Шаги от 0 до 100. Карпы, красные круги: в начале 100, "), qPrintable(finished));
+    QCOMPARE(finished, QString("Шаги от 0 до 2. Карпы, красные круги: в начале 10, в конце 11.125, "
+                               "наибольшее 11.125. Караси, синие круги: в начале 10, в конце 11.564, "
+                               "наибольшее 11.564."));
     // The button keeps the focus after a press: a screen reader reads the
     // outcome there again. The notification under the chart announces it.
     QCOMPARE(accessible(start())->text(QAccessible::Description), finished);
@@ -306,6 +382,8 @@ void TestAccessibility::chartDescribesEachRun()
     QCOMPARE(picture->indexOfChild(notice), 0);
     QCOMPARE(notice->text(QAccessible::Description), finished);
 
+    spin("SE1")->setText("100");
+    spin("SE2")->setText("100");
     spin("SE7")->setText("0");
     spin("Se9")->setText("794");
     QString describedWhileTheBoxWasUp;

@@ -35,6 +35,8 @@ private slots:
     void legendSwatches();
     void maximisingKeepsEveryControlInPlace();
 
+    void eachBoxFeedsItsOwnField_data();
+    void eachBoxFeedsItsOwnField();
     void defaultRun();
     void outOfRangeIsClampedBeforeTheRun();
     void emptyBoxRunsAsItsMinimum();
@@ -222,6 +224,43 @@ void TestPanel::maximisingKeepsEveryControlInPlace()
     QCOMPARE(child<QWidget>("Chart1")->geometry(), QRect(0, 133, m_form->width(), m_form->height() - 133));
     for (qsizetype i = 0; i < controls.size(); ++i)
         QCOMPARE(controls[i]->geometry(), before[i]);
+}
+
+Q_DECLARE_METATYPE(ParameterSet)
+
+void TestPanel::eachBoxFeedsItsOwnField_data()
+{
+    QTest::addColumn<QStringList>("texts"); // SE1 … SE8, Se9
+    QTest::addColumn<ParameterSet>("expected");
+
+    QTest::newRow("a different number in every box")
+        << QStringList{"11", "22", "3", "4", "5", "6", "7", "8", "99"}
+        << ParameterSet{.N1Start = 11, .N2Start = 22, .y1 = 0.03, .y2 = 0.04, .e1 = 0.05, .e2 = 0.06,
+                        .m1 = 0.07, .m2 = 0.08, .Duration = 99};
+    QTest::newRow("every box empty gives its own minimum")
+        << QStringList{"", "", "", "", "", "", "", "", ""}
+        << ParameterSet{.N1Start = 10, .N2Start = 10, .y1 = 0.01, .y2 = 0.01, .e1 = 0.01, .e2 = 0.01,
+                        .m1 = 0.0, .m2 = 0.0, .Duration = 0};
+}
+
+void TestPanel::eachBoxFeedsItsOwnField()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(ParameterSet, expected);
+    const QStringList boxes{"SE1", "SE2", "SE3", "SE4", "SE5", "SE6", "SE7", "SE8", "Se9"};
+    for (qsizetype i = 0; i < boxes.size(); ++i)
+        spin(qPrintable(boxes[i]))->setText(texts[i]);
+
+    const ParameterSet read = m_form->panelParameters();
+    QCOMPARE(read.N1Start, expected.N1Start);
+    QCOMPARE(read.N2Start, expected.N2Start);
+    QCOMPARE(read.y1, expected.y1);
+    QCOMPARE(read.y2, expected.y2);
+    QCOMPARE(read.e1, expected.e1);
+    QCOMPARE(read.e2, expected.e2);
+    QCOMPARE(read.m1, expected.m1);
+    QCOMPARE(read.m2, expected.m2);
+    QCOMPARE(read.Duration, expected.Duration);
 }
 
 void TestPanel::defaultRun()
