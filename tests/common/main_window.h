@@ -27,7 +27,8 @@ protected:
     T* child(const char* name) const
     {
         T* widget = m_form->findChild<T*>(name);
-        Q_ASSERT(widget);
+        if (widget == nullptr)
+            qFatal("the main window has no %s named %s", T::staticMetaObject.className(), name);
         return widget;
     }
     SpinEdit* spin(const char* name) const { return child<SpinEdit>(name); }

@@ -12,7 +12,8 @@
 inline Application& app()
 {
     auto* application = qobject_cast<Application*>(QCoreApplication::instance());
-    Q_ASSERT(application);
+    if (application == nullptr)
+        qFatal("the test runs under no Application object");
     return *application;
 }
 

@@ -8,6 +8,15 @@
 
 #include <chrono>
 
+namespace {
+
+// The child's own exit after its teardown, and the program's code the
+// deadline ends it with.
+constexpr int OwnEnd = 7;
+constexpr int ProgramCode = 3;
+
+} // namespace
+
 // Each case runs in a child process, whose end is what the deadline decides.
 class TestTeardownDeadline : public QObject {
     Q_OBJECT
@@ -23,8 +32,6 @@ void TestTeardownDeadline::endsTheProcessOnlyWhenTheTeardownOverruns_data()
     QTest::addColumn<int>("graceMs");
     QTest::addColumn<int>("exitStatus");
 
-    constexpr int OwnEnd = 7; // the child's own exit after its teardown
-    constexpr int ProgramCode = 3;
     QTest::newRow("teardown within the grace") << 0 << 60'000 << OwnEnd;
     QTest::newRow("teardown that never ends") << 3'600'000 << 50 << ProgramCode;
 }
@@ -39,10 +46,10 @@ void TestTeardownDeadline::endsTheProcessOnlyWhenTheTeardownOverruns()
     QVERIFY(child >= 0);
     if (child == 0) {
         {
-            const std::jthread deadline = teardownDeadline(std::chrono::milliseconds(graceMs), 3);
+            const std::jthread deadline = teardownDeadline(std::chrono::milliseconds(graceMs), ProgramCode);
             std::this_thread::sleep_for(std::chrono::milliseconds(teardownMs));
         }
-        _exit(7);
+        _exit(OwnEnd);
     }
     int status = 0;
     QCOMPARE(waitpid(child, &status, 0), child);

@@ -124,6 +124,7 @@ private:
     bool chance(double p) { return std::bernoulli_distribution(p)(m_random); }
 
     // Invariants.
+    ParameterSet boxParameters() const;
     QString brokenInvariant() const;
     void afterRun();
     void afterFocusChange(QWidget* old, QWidget* now);
@@ -482,6 +483,25 @@ SpinEdit* TestMonkey::focusedBox() const
     return qobject_cast<SpinEdit*>(QApplication::focusWidget());
 }
 
+// The inputs as the labels name the boxes, read without the window's help.
+ParameterSet TestMonkey::boxParameters() const
+{
+    const auto whole = [this](const char* name) {
+        const SpinEdit* edit = spin(name);
+        return readingOf(edit->text()).value_or(edit->minValue());
+    };
+    const auto percent = [&whole](const char* name) { return whole(name) / 100.0; };
+    return {.N1Start = whole("SE1"),
+            .N2Start = whole("SE2"),
+            .y1 = percent("SE3"),
+            .y2 = percent("SE4"),
+            .e1 = percent("SE5"),
+            .e2 = percent("SE6"),
+            .m1 = percent("SE7"),
+            .m2 = percent("SE8"),
+            .Duration = whole("Se9")};
+}
+
 QString TestMonkey::brokenInvariant() const
 {
     if (m_form->Series1.count() != m_form->Series2.count())
@@ -505,7 +525,7 @@ void TestMonkey::afterRun()
     const int shown = m_boxesShown->count - m_boxesCounted;
     m_boxesCounted = m_boxesShown->count;
     // The texts are still those the run read: a run does not touch the panel.
-    const FreshRun fresh(m_form->panelParameters());
+    const FreshRun fresh(boxParameters());
     m_lastRunFailed = fresh.failed;
     if (fresh.failed)
         ++m_failedRuns;

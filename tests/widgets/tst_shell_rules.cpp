@@ -8,7 +8,6 @@
 #include "tests/common/test_support.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSet>
@@ -99,13 +98,10 @@ void TestShellRules::defaultHandlerShowsBoxAndCarriesOn()
     QVERIFY(QTest::qWaitForWindowActive(&owner));
 
     MessageBoxWatcher boxes;
-    bool after = false;
-    guardHandler([] { throw std::runtime_error("Invalid floating point operation"); });
-    after = true;
-    QVERIFY(after);
+    QVERIFY_THROWS_NO_EXCEPTION(
+        guardHandler([] { throw std::runtime_error("Invalid floating point operation"); }));
     QCOMPARE(boxes.count, 1);
-    QCOMPARE(boxes.title, app().title());
-    QCOMPARE(boxes.title, applicationTitle(QCoreApplication::applicationFilePath()));
+    QCOMPARE(boxes.title, QStringLiteral("tst_shell_rules")); // the title rule on this executable's name
     QCOMPARE(boxes.text, QStringLiteral("Invalid floating point operation."));
     QCOMPARE(boxes.icon, QMessageBox::Critical);
     QCOMPARE(boxes.parent, &owner);
@@ -203,7 +199,7 @@ void TestShellRules::startUpFailure()
     QCOMPARE(boxes.count, 1);
     QCOMPARE(boxes.title, QStringLiteral("Application Error"));
     QCOMPARE(boxes.icon, QMessageBox::Critical);
-    QCOMPARE(boxes.text, text.arg(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
+    QCOMPARE(boxes.text, text.arg(QStringLiteral("tst_shell_rules"))); // this executable's name
 }
 
 void TestShellRules::failureDestroysWhatWasBuilt()

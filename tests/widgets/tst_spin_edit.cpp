@@ -418,24 +418,28 @@ void TestSpinEdit::entering()
 void TestSpinEdit::arrowClick_data()
 {
     QTest::addColumn<QString>("start");
-    QTest::addColumn<bool>("up");
+    QTest::addColumn<QPoint>("at");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("upper arrow") << "100" << true << "110";
-    QTest::newRow("lower arrow") << "100" << false << "90";
-    QTest::newRow("upper arrow at the maximum") << "1000" << true << "1000";
-    QTest::newRow("lower arrow from empty") << "" << false << "10";
+    // In the 53 x 22 box the arrows fill the right 15 pixels inside the frame,
+    // the upper one above the middle.
+    const QPoint upper(44, 6);
+    const QPoint lower(44, 15);
+    QTest::newRow("upper arrow") << "100" << upper << "110";
+    QTest::newRow("lower arrow") << "100" << lower << "90";
+    QTest::newRow("upper arrow at the maximum") << "1000" << upper << "1000";
+    QTest::newRow("lower arrow from empty") << "" << lower << "10";
+    QTest::newRow("left of the arrows") << "100" << QPoint(34, 6) << "100";
 }
 
 void TestSpinEdit::arrowClick()
 {
     QFETCH(QString, start);
-    QFETCH(bool, up);
+    QFETCH(QPoint, at);
     QFETCH(QString, expected);
 
     m_edit->setText(start);
-    const QRect arrow = up ? m_edit->upArrowRect() : m_edit->downArrowRect();
-    QTest::mouseClick(m_edit, Qt::LeftButton, {}, arrow.center());
+    QTest::mouseClick(m_edit, Qt::LeftButton, {}, at);
     QCOMPARE(m_edit->text(), expected);
 }
 

@@ -65,7 +65,9 @@ void TestStartup::startUpShowsSplashOverDisabledMainWindow()
     QVERIFY(Form2->isVisible());
     QCOMPARE(Form2->size(), QSize(500, 375));
     QCOMPARE(Form2->frameGeometry().size(), QSize(500, 375));
-    QCOMPARE(Form2->pos(), centredPosition(QGuiApplication::primaryScreen()->geometry(), QSize(500, 375)));
+    // Centred on the offscreen platform's 800 x 800 screen.
+    QCOMPARE(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 800, 800));
+    QCOMPARE(Form2->pos(), QPoint(150, 212));
     const Qt::WindowFlags flags = Form2->windowFlags();
     QVERIFY(flags.testFlag(Qt::FramelessWindowHint));
     QVERIFY(flags.testFlag(Qt::WindowStaysOnTopHint));
