@@ -29,7 +29,7 @@ void TForm2::Label5Click()
     if (Form1 == nullptr || Form2 == nullptr)
         return;
     // Enabled first: a disabled window cannot take the activation.
-    Form1->setEnabled(true);
+    Form1->setInputBlocked(false);
     Form2->setVisible(false);
     // Never leave the program without a window: a window manager may have
     // minimised the main window although it withdrew that function.

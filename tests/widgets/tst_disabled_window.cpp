@@ -69,7 +69,7 @@ void TestDisabledWindow::init()
     startUp(app());
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
     QVERIFY(QTest::qWaitForWindowExposed(Form2));
-    QVERIFY(!Form1->isEnabled());
+    QVERIFY(Form1->inputBlocked());
 }
 
 void TestDisabledWindow::cleanup()
@@ -90,7 +90,7 @@ void TestDisabledWindow::drawnAsWhenEnabled()
     QCOMPARE(boxDisabled.pixelColor(box->width() - SpinEdit::ArrowWidth - 4, box->height() / 2), QColor(Qt::white));
 
     Form2->Label5Click();
-    QVERIFY(Form1->isEnabled());
+    QVERIFY(!Form1->inputBlocked());
     QCOMPARE(label->grab().toImage(), labelDisabled);
     QCOMPARE(box->grab().toImage(), boxDisabled);
 }

@@ -306,7 +306,7 @@ void TestPopulationChart::oneRepaintPerRun()
 void TestPopulationChart::mainWindowChart()
 {
     TForm1 form;
-    form.setEnabled(true);
+    form.setInputBlocked(false);
     form.resize(632, 404);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
