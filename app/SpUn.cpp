@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/SpUn.h"
 
+#include "app/splash_picture.h"
 #include "core/application.h"
+#include "core/fonts.h"
 #include "core/disabled_window.h"
 #include "ui/form1.h"
 

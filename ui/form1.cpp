@@ -5,6 +5,7 @@
 
 #include "core/application.h"
 #include "core/disabled_window.h"
+#include "core/fonts.h"
 #include "model/run_model.h"
 #include "ui/accessibility.h"
 

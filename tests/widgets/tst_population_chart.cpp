@@ -2,7 +2,7 @@
 // The chart as the user sees it, rendered on the offscreen platform: the empty
 // chart, runs of the model, points at the edges, one repaint per run, and the
 // sprite drawing against plain QPainter circles.
-#include "core/application.h"
+#include "core/fonts.h"
 #include "model/run_model.h"
 #include "ui/form1.h"
 #include "ui/population_chart.h"
