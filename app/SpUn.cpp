@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/SpUn.h"
 
+#include "app/splash_picture.h"
 #include "core/application.h"
+#include "core/fonts.h"
 #include "core/disabled_window.h"
 #include "ui/form1.h"
 
@@ -29,7 +31,7 @@ void TForm2::Label5Click()
     if (Form1 == nullptr || Form2 == nullptr)
         return;
     // Enabled first: a disabled window cannot take the activation.
-    Form1->setEnabled(true);
+    Form1->setInputBlocked(false);
     Form2->setVisible(false);
     // Never leave the program without a window: a window manager may have
     // minimised the main window although it withdrew that function.

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/application.h"
+#include "core/fonts.h"
+#include "core/platform.h"
 #include "core/teardown_deadline.h"
 #include "app/startup.h"
 #include "ui/accessibility.h"

@@ -2,6 +2,7 @@
 #include "app/startup.h"
 
 #include "app/SpUn.h"
+#include "app/splash_picture.h"
 #include "core/application.h"
 #include "ui/form1.h"
 
@@ -79,6 +80,7 @@ QPoint centredPosition(const QRect& screen, const QSize& window)
 
 void startUp(Application& app)
 {
+    startSplashPictureDecode();
     Form2 = new TForm2;
     app.setMainForm(Form2);
     Form2->move(centredPosition(QGuiApplication::primaryScreen()->geometry(), Form2->size()));

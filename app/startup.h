@@ -16,8 +16,9 @@ class Application;
 // (screen extent - window extent) div 2, raised to 0 when negative.
 QPoint centredPosition(const QRect& screen, const QSize& window);
 
-// Creates Form2, the main form, and shows it centred; then creates Form1 and
-// shows it maximised and disabled behind the stay-on-top splash.
+// Starts decoding the splash picture; creates Form2, the main form, and shows
+// it centred; then creates Form1 and shows it maximised and disabled behind
+// the stay-on-top splash.
 void startUp(Application& app);
 
 // Destroys Form1, then Form2.

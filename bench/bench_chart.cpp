@@ -10,7 +10,7 @@
 // whole repaint into its backing store at the process's own scale (run again
 // with QT_SCALE_FACTOR=2 for the repaint at 2). Before timing, the pixels of
 // the three drawings are compared at a ratio of 1.
-#include "core/application.h"
+#include "core/fonts.h"
 #include "model/run_model.h"
 #include "tests/common/main_window_chart.h"
 #include "ui/population_chart.h"

@@ -43,7 +43,7 @@ int main(int argc, char* argv[])
     constexpr long tolerance = 256;
 
     TForm1 form;
-    form.setEnabled(true);
+    form.setInputBlocked(false);
     form.show();
     form.findChild<SpinEdit*>("Se9")->setText("10000");
 

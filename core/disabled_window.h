@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A disabled window as desktops know it: its controls keep their enabled
 // look, yet no input reaches it (mouse, wheel, keys, shortcuts, focus, a close
-// request), and the X11 window manager is asked not to move, size or maximise
-// it. Where there is none to ask (Wayland, under Qt's own title bar), a
-// disabled window is maximised again when restored, and shown again when
-// enabled if it was minimised. QWidget::setEnabled(false) would grey every
-// control instead.
+// request), and the window manager may not move, size or maximise it; the
+// platform's WindowFunctionKeeper sees to that. QWidget::setEnabled(false)
+// would grey every control instead.
 #pragma once
 
 class QWidget;

@@ -1,6 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/x11.h"
 
+#include <QGuiApplication>
+
+xcb_connection_t* x11Connection()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
 xcb_atom_t x11Atom(xcb_connection_t* connection, std::string_view name, bool onlyIfExists)
 {
     const X11Reply<xcb_intern_atom_reply_t> reply(

@@ -10,6 +10,10 @@
 #include <string_view>
 #include <vector>
 
+// The application's connection to the X server; null where it runs on
+// another platform.
+xcb_connection_t* x11Connection();
+
 // An xcb reply, freed with its owner.
 template <typename Reply>
 using X11Reply = std::unique_ptr<Reply, decltype(&std::free)>;

@@ -5,6 +5,7 @@
 
 #include "core/application.h"
 #include "core/disabled_window.h"
+#include "core/fonts.h"
 #include "model/run_model.h"
 #include "ui/input_text.h"
 
@@ -61,15 +62,15 @@ void TForm1::tellRunOutcome(RunEnd end)
     announceRun(*m_ui->Chart1, *m_ui->Button1, describeRun(Series1, Series2, end, m_ui->Chart1->locale()));
 }
 
-void TForm1::setEnabled(bool enabled)
+void TForm1::setInputBlocked(bool blocked)
 {
-    setWindowEnabled(this, enabled);
+    setWindowEnabled(this, !blocked);
     placeFirstFocus();
 }
 
-bool TForm1::isEnabled() const
+bool TForm1::inputBlocked() const
 {
-    return isWindowEnabled(this);
+    return !isWindowEnabled(this);
 }
 
 void TForm1::changeEvent(QEvent* event)
@@ -83,7 +84,7 @@ void TForm1::placeFirstFocus()
 {
     // The first time the window can take input, the focus starts in SE1 ready
     // to be overtyped. The window may first become active while still disabled.
-    if (m_firstFocusPlaced || !isActiveWindow() || !isEnabled())
+    if (m_firstFocusPlaced || !isActiveWindow() || inputBlocked())
         return;
     m_firstFocusPlaced = true;
     m_ui->SE1->setFocus(Qt::ActiveWindowFocusReason);

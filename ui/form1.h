@@ -20,8 +20,8 @@ class TForm1;
 
 class TForm1 : public QWidget {
     Q_OBJECT
-    // The description sets it false: Qt's own property would grey every control.
-    Q_PROPERTY(bool enabled READ isEnabled WRITE setEnabled)
+    // The description sets it: QWidget's own enabled would grey every control.
+    Q_PROPERTY(bool inputBlocked READ inputBlocked WRITE setInputBlocked)
 
 public:
     explicit TForm1(QWidget* parent = nullptr);
@@ -47,11 +47,11 @@ public:
     // The inputs of a run, read from the nine spin edits' texts as they stand.
     ParameterSet panelParameters() const;
 
-    // The form's Enabled, hiding QWidget's: while false the controls keep
+    // The form disabled as a whole window: while blocked the controls keep
     // their look but the window takes no input, and the window manager may
     // not move, size or maximise it.
-    void setEnabled(bool enabled);
-    bool isEnabled() const;
+    void setInputBlocked(bool blocked);
+    bool inputBlocked() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -17,7 +17,7 @@ protected:
     void openMainWindow()
     {
         m_form = std::make_unique<TForm1>();
-        m_form->setEnabled(true); // as the splash leaves it
+        m_form->setInputBlocked(false); // as the splash leaves it
         m_form->show();
         m_form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_form.get()));

@@ -206,7 +206,7 @@ void TestAccessibility::upAndDownActions()
     QCOMPARE(box->text(), stepped);
 
     // A disabled window takes no input, from assistive technology neither.
-    m_form->setEnabled(false);
+    m_form->setInputBlocked(true);
     actions->doAction(action);
     QCOMPARE(box->text(), stepped);
 }
@@ -347,7 +347,7 @@ void TestAccessibility::pressRunsTheModelAfterTheBoxIsLeft()
     QTRY_COMPARE(m_form->Series1.count(), 101);
     QCOMPARE(m_form->Series1.y(0), 1000.0);
 
-    m_form->setEnabled(false);
+    m_form->setInputBlocked(true);
     m_form->Series1.clear();
     actions->doAction(QAccessibleActionInterface::pressAction());
     QTest::qWait(200);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The chart's axis rules without a window: ranges, margins, pixels, label
 // steps and texts, and the plot area's place.
-#include "core/application.h"
+#include "core/fonts.h"
 #include "ui/chart_geometry.h"
 #include "ui/population_chart.h"
 

@@ -11,9 +11,13 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QPointingDevice>
 #include <QPushButton>
+#include <QSet>
+#include <QShortcut>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -22,7 +26,8 @@ template <typename T>
 T* control(const char* name)
 {
     T* widget = Form1->findChild<T*>(QLatin1String(name));
-    Q_ASSERT(widget);
+    if (widget == nullptr)
+        qFatal("the main window has no %s named %s", T::staticMetaObject.className(), name);
     return widget;
 }
 
@@ -46,10 +51,171 @@ int darkestGrey(const QImage& image)
     return darkest;
 }
 
+// Records the kinds of event that reach the window or a control in it.
+class InputWitness : public QObject {
+public:
+    explicit InputWitness(QWidget* window)
+    {
+        window->installEventFilter(this);
+        for (QWidget* widget : window->findChildren<QWidget*>())
+            widget->installEventFilter(this);
+    }
+
+    bool sawAll(const QList<QEvent::Type>& kinds) const
+    {
+        return std::all_of(kinds.begin(), kinds.end(), [this](QEvent::Type kind) { return m_seen.contains(kind); });
+    }
+    bool sawAny(const QList<QEvent::Type>& kinds) const
+    {
+        return std::any_of(kinds.begin(), kinds.end(), [this](QEvent::Type kind) { return m_seen.contains(kind); });
+    }
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        m_seen.insert(event->type());
+        return false;
+    }
+
+private:
+    QSet<QEvent::Type> m_seen;
+};
+
+// One kind of input, sent to a receiver at a point in its coordinates (and
+// on the screen): the window's QWindow, as the window system delivers it, or
+// a control, as Qt passes it on.
+using Gesture = std::function<void(QObject* receiver, QPointF at, QPointF global)>;
+
+struct InputKind {
+    const char* name;
+    Gesture gesture;
+    QList<QEvent::Type> kinds; // what reaches a control of an enabled window
+};
+
+// With the left button: pressed, released, or held while it moves.
+void sendMouse(QObject* receiver, QEvent::Type type, QPointF at, QPointF global,
+               Qt::MouseButtons held = Qt::LeftButton)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    if (type == QEvent::MouseButtonRelease)
+        held = Qt::NoButton;
+    QMouseEvent event(type, at, global, button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(receiver, &event);
+}
+
+void sendTablet(QObject* receiver, QEvent::Type type, QPointF at, QPointF global)
+{
+    static const QPointingDevice stylus(QStringLiteral("stylus"), 1, QInputDevice::DeviceType::Stylus,
+                                        QPointingDevice::PointerType::Pen,
+                                        QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 1);
+    const bool down = type != QEvent::TabletRelease;
+    QTabletEvent event(type, &stylus, at, global, down ? 0.5 : 0, 0, 0, 0, 0, 0, Qt::NoModifier, Qt::LeftButton,
+                       down ? Qt::LeftButton : Qt::NoButton);
+    QCoreApplication::sendEvent(receiver, &event);
+}
+
+void click(QObject* to, QPointF at, QPointF global)
+{
+    sendMouse(to, QEvent::MouseButtonPress, at, global);
+    sendMouse(to, QEvent::MouseButtonRelease, at, global);
+}
+
+void doubleClick(QObject* to, QPointF at, QPointF global)
+{
+    sendMouse(to, QEvent::MouseButtonDblClick, at, global);
+    sendMouse(to, QEvent::MouseButtonRelease, at, global);
+}
+
+void moveAndDrag(QObject* to, QPointF at, QPointF global)
+{
+    const QPointF step(1, 0);
+    sendMouse(to, QEvent::MouseMove, at, global, Qt::NoButton);
+    sendMouse(to, QEvent::MouseButtonPress, at, global);
+    sendMouse(to, QEvent::MouseMove, at + step, global + step);
+    sendMouse(to, QEvent::MouseButtonRelease, at + step, global + step);
+}
+
+void turnWheel(QObject* to, QPointF at, QPointF global)
+{
+    QWheelEvent wheel(at, global, QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(to, &wheel);
+}
+
+// Qt sends hover events beside these to a control that draws a hovered look,
+// also where a window shows or hides under the pointer.
+void enterAndLeave(QObject* to, QPointF at, QPointF global)
+{
+    const QPointF nowhere(-1, -1);
+    QEnterEvent enter(at, at, global);
+    QHoverEvent hoverEnter(QEvent::HoverEnter, at, global, nowhere);
+    QEvent leave(QEvent::Leave);
+    QHoverEvent hoverLeave(QEvent::HoverLeave, nowhere, nowhere, at);
+    for (QEvent* event : std::initializer_list<QEvent*>{&enter, &hoverEnter, &leave, &hoverLeave})
+        QCoreApplication::sendEvent(to, event);
+}
+
+void pressMenuKey(QObject* to, QPointF at, QPointF global)
+{
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, at.toPoint(), global.toPoint());
+    QCoreApplication::sendEvent(to, &menu);
+}
+
+void strokePen(QObject* to, QPointF at, QPointF global)
+{
+    const QPointF step(1, 0);
+    sendTablet(to, QEvent::TabletPress, at, global);
+    sendTablet(to, QEvent::TabletMove, at + step, global + step);
+    sendTablet(to, QEvent::TabletRelease, at + step, global + step);
+}
+
+void pinch(QObject* to, QPointF at, QPointF global)
+{
+    QNativeGestureEvent zoom(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2, at, at, global, 0.1,
+                             QPointF());
+    QCoreApplication::sendEvent(to, &zoom);
+}
+
+void strokeKey(QObject* to, QPointF, QPointF)
+{
+    for (const QEvent::Type type : {QEvent::ShortcutOverride, QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent key(type, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
+        QCoreApplication::sendEvent(to, &key);
+    }
+}
+
+void commitText(QObject* to, QPointF, QPointF)
+{
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("7"));
+    QCoreApplication::sendEvent(to, &commit);
+}
+
+// Every kind of input Qt gives these controls. It gives them no touch (a tap
+// comes as a click), no drag and drop and no QGestureEvent: none asks for them.
+QList<InputKind> inputKinds()
+{
+    using T = QEvent::Type;
+    return {
+        {"button press and release", click, {T::MouseButtonPress, T::MouseButtonRelease}},
+        {"double click", doubleClick, {T::MouseButtonDblClick}},
+        // A control that draws a hovered look hears of a bare move; one that
+        // does not track the pointer, only of a drag.
+        {"pointer moves, bare and dragging", moveAndDrag, {T::HoverMove, T::MouseMove}},
+        {"wheel turn", turnWheel, {T::Wheel}},
+        {"pointer in and out", enterAndLeave, {T::Enter, T::HoverEnter, T::Leave, T::HoverLeave}},
+        {"context menu key", pressMenuKey, {T::ContextMenu}},
+        {"tablet pen stroke", strokePen, {T::TabletPress, T::TabletMove, T::TabletRelease}},
+        {"touchpad pinch", pinch, {T::NativeGesture}},
+        {"key stroke", strokeKey, {T::ShortcutOverride, T::KeyPress, T::KeyRelease}},
+        {"input method commit", commitText, {T::InputMethod}},
+    };
+}
+
 } // namespace
 
 using Input = std::function<void()>;
 using Outcome = std::function<bool()>;
+Q_DECLARE_METATYPE(Gesture)
 
 class TestDisabledWindow : public QObject {
     Q_OBJECT
@@ -60,6 +226,8 @@ private slots:
     void drawnAsWhenEnabled();
     void inputActsOnlyOnceEnabled_data();
     void inputActsOnlyOnceEnabled();
+    void noInputKindReachesAControl_data();
+    void noInputKindReachesAControl();
     void noControlTakesTheFocus();
     void staysMaximisedUntilEnabled();
 };
@@ -69,7 +237,7 @@ void TestDisabledWindow::init()
     startUp(app());
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
     QVERIFY(QTest::qWaitForWindowExposed(Form2));
-    QVERIFY(!Form1->isEnabled());
+    QVERIFY(Form1->inputBlocked());
 }
 
 void TestDisabledWindow::cleanup()
@@ -90,7 +258,7 @@ void TestDisabledWindow::drawnAsWhenEnabled()
     QCOMPARE(boxDisabled.pixelColor(box->width() - SpinEdit::ArrowWidth - 4, box->height() / 2), QColor(Qt::white));
 
     Form2->Label5Click();
-    QVERIFY(Form1->isEnabled());
+    QVERIFY(!Form1->inputBlocked());
     QCOMPARE(label->grab().toImage(), labelDisabled);
     QCOMPARE(box->grab().toImage(), boxDisabled);
 }
@@ -118,38 +286,25 @@ void TestDisabledWindow::inputActsOnlyOnceEnabled_data()
         auto* box = control<SpinEdit>("SE3");
         clickOn(box, QPoint(5, box->height() / 2), Qt::RightButton);
     }) << Outcome([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; });
-    QTest::newRow("wheel") << Input([] {
-        auto* box = control<SpinEdit>("SE4");
-        const QPoint at = box->mapTo(Form1, QPoint(5, box->height() / 2));
-        QWheelEvent wheel(at, Form1->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(Form1->windowHandle(), &wheel);
-    }) << Outcome([] { return control<SpinEdit>("SE4")->property("wheeled").toBool(); });
+    // Application-wide, so that it would be taken while the splash is active.
+    QTest::newRow("a control's shortcut") << Input([] {
+        auto* box = control<SpinEdit>("SE5");
+        if (box->findChild<QShortcut*>() == nullptr) {
+            auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_7), box);
+            shortcut->setContext(Qt::ApplicationShortcut);
+            QObject::connect(shortcut, &QShortcut::activated, box, [box] { box->setProperty("taken", true); });
+        }
+        QTest::keyClick(Form1->windowHandle(), Qt::Key_7, Qt::ControlModifier);
+    }) << Outcome([] { return control<SpinEdit>("SE5")->property("taken").toBool(); });
     QTest::newRow("the control itself, bypassing the window") << Input([] {
         QTest::mouseClick(control<QPushButton>("Button1"), Qt::LeftButton);
     }) << Outcome([] { return Form1->Series1.count() > 0; });
 }
 
-// Marks a control that a wheel turn reached; the spin edits take no wheel.
-class WheelWitness : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Wheel)
-            watched->setProperty("wheeled", true);
-        return false;
-    }
-};
-
 void TestDisabledWindow::inputActsOnlyOnceEnabled()
 {
     QFETCH(Input, input);
     QFETCH(Outcome, acted);
-    WheelWitness witness;
-    control<SpinEdit>("SE4")->installEventFilter(&witness);
 
     input();
     QVERIFY(!acted());
@@ -159,6 +314,43 @@ void TestDisabledWindow::inputActsOnlyOnceEnabled()
     QVERIFY(QTest::qWaitForWindowActive(Form1));
     input();
     QTRY_VERIFY(acted());
+}
+
+void TestDisabledWindow::noInputKindReachesAControl_data()
+{
+    QTest::addColumn<Gesture>("gesture");
+    QTest::addColumn<bool>("throughWindow");
+    QTest::addColumn<QList<QEvent::Type>>("kinds");
+    for (const InputKind& kind : inputKinds()) {
+        QTest::addRow("%s through the window", kind.name) << kind.gesture << true << kind.kinds;
+        QTest::addRow("%s straight to a control", kind.name) << kind.gesture << false << kind.kinds;
+    }
+}
+
+void TestDisabledWindow::noInputKindReachesAControl()
+{
+    QFETCH(Gesture, gesture);
+    QFETCH(bool, throughWindow);
+    QFETCH(QList<QEvent::Type>, kinds);
+    // "Пуск": the style draws it hovered.
+    auto* start = control<QPushButton>("Button1");
+    const QPoint at = start->rect().center();
+    const auto deliver = [&] {
+        if (throughWindow)
+            gesture(Form1->windowHandle(), start->mapTo(Form1, at), start->mapToGlobal(at));
+        else
+            gesture(start, at, start->mapToGlobal(at));
+    };
+
+    InputWitness disabled(Form1);
+    deliver();
+    QVERIFY(!disabled.sawAny(kinds));
+
+    Form2->Label5Click();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    InputWitness enabled(Form1);
+    deliver();
+    QVERIFY(enabled.sawAll(kinds));
 }
 
 void TestDisabledWindow::noControlTakesTheFocus()

@@ -74,7 +74,7 @@ void TestPanel::firstActivationSelectsSE1()
         m_form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
         QVERIFY(!spin("SE1")->hasFocus());
-        m_form->setEnabled(true);
+        m_form->setInputBlocked(false);
     }
     QTRY_VERIFY(spin("SE1")->hasFocus());
     QCOMPARE(spin("SE1")->selectedText(), QString("100"));

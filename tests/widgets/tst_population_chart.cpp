@@ -3,7 +3,7 @@
 // chart, runs of the model, points at the edges, one repaint per run, the
 // sprite drawing against plain QPainter circles, and the ticks against the
 // frame's lines and the labels as the picture shows them.
-#include "core/application.h"
+#include "core/fonts.h"
 #include "model/run_model.h"
 #include "tests/common/main_window_chart.h"
 #include "ui/form1.h"
@@ -414,7 +414,7 @@ void TestPopulationChart::oneRepaintPerRun()
 void TestPopulationChart::mainWindowChart()
 {
     TForm1 form;
-    form.setEnabled(true);
+    form.setInputBlocked(false);
     form.resize(632, 404);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));

@@ -4,6 +4,7 @@
 // embedded picture and icon.
 #include "app/SpUn.h"
 #include "core/application.h"
+#include "core/platform.h"
 #include "app/startup.h"
 #include "tests/common/test_support.h"
 

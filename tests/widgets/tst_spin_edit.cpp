@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The spin edit on its own, driven by real key and mouse events: the typing
 // filter, stepping, the arrow buttons with their repeat, entering and leaving.
-#include "core/application.h"
+#include "core/fonts.h"
 #include "ui/spin_edit.h"
 
 // Mouse events through the window system, as a user's are: the application's

@@ -75,7 +75,7 @@ void TestStartup::startUpShowsSplashOverDisabledMainWindow()
 
     QVERIFY(Form1->isVisible());
     QVERIFY(Form1->isMaximized());
-    QVERIFY(!Form1->isEnabled());
+    QVERIFY(Form1->inputBlocked());
     QCOMPARE(Form1->windowTitle(), QStringLiteral("Заверида"));
     QVERIFY(!QApplication::windowIcon().isNull());
 
@@ -118,7 +118,7 @@ void TestStartup::splashClick()
     QTest::mousePress(window, button, Qt::NoModifier, press);
     QTest::mouseRelease(window, button, Qt::NoModifier, release);
 
-    QCOMPARE(Form1->isEnabled(), dismissed);
+    QCOMPARE(Form1->inputBlocked(), !dismissed);
     QCOMPARE(Form2->isVisible(), !dismissed);
     QVERIFY(Form1->isVisible());
     if (dismissed) {
@@ -133,7 +133,7 @@ void TestStartup::keysLeaveSplash()
         QTest::keyClick(Form2->windowHandle(), key);
     QTest::keyClick(Form2->windowHandle(), Qt::Key_F4, Qt::AltModifier);
     QVERIFY(Form2->isVisible());
-    QVERIFY(!Form1->isEnabled());
+    QVERIFY(Form1->inputBlocked());
 }
 
 void TestStartup::disabledMainWindowRefusesClose()
@@ -146,7 +146,7 @@ void TestStartup::disabledMainWindowRefusesClose()
 void TestStartup::closingMainWindowEndsProgram()
 {
     QTest::mouseClick(Form2->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
-    QVERIFY(Form1->isEnabled());
+    QVERIFY(!Form1->inputBlocked());
     bool closed = false;
     QCOMPARE(runLoopAfter([&closed] { closed = Form1->close(); }), 0);
     QVERIFY(closed);

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the splash picture and the application icon and writes them into the
-// folder given as the only argument: splash.jpg (a progressive JPEG, 500 x 375),
-// MAINICON.xpm (32 x 32 in the standard 16-colour palette, the window icon) and
-// the icon theme's pictures under icons/hicolor/ (PNG at each size, and SVG).
+// source folder given as the only argument: app/splash.jpg (a progressive
+// JPEG, 500 x 375), resources/MAINICON.xpm (32 x 32 in the standard 16-colour
+// palette, the window icon) and the icon theme's pictures under
+// resources/icons/hicolor/ (PNG at each size, and SVG).
 // The committed files are this program's output; run it again after changing
 // a drawing.
 #include <QColor>
@@ -281,12 +282,13 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     if (argc != 2) {
-        std::fprintf(stderr, "usage: make_assets <folder>\n");
+        std::fprintf(stderr, "usage: make_assets <source folder>\n");
         return 2;
     }
-    const QString folder = QString::fromLocal8Bit(argv[1]);
+    const QString source = QString::fromLocal8Bit(argv[1]);
+    const QString folder = source + QStringLiteral("/resources");
 
-    QImageWriter splash(folder + QStringLiteral("/splash.jpg"), "jpeg");
+    QImageWriter splash(source + QStringLiteral("/app/splash.jpg"), "jpeg");
     splash.setQuality(90);
     splash.setProgressiveScanWrite(true);
     if (!splash.write(splashPicture())) {

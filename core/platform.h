@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The platform plugin Qt is asked for, chosen before the application object
+// exists: X11 through Xwayland where a Wayland session has one that keeps
+// windows on top, so that the window rules hold there too.
+#pragma once
+
+#include <QByteArray>
+
+// The platform plugin to ask Qt for: X11 where the user chose none, Qt would
+// take Wayland (`wayland`: a Wayland display or session is named) and the X
+// server named by DISPLAY has a window manager with a stay-on-top layer.
+// Empty: Qt's own choice stands. Outside Wayland Qt takes X11 itself, and the
+// server is not asked.
+QByteArray preferredPlatform(const QByteArray& chosen, bool wayland, const QByteArray& display,
+                             bool (*hasStayOnTopLayer)(const QByteArray& display));
+
+// Whether the X server's window manager announces _NET_WM_STATE_ABOVE;
+// false when the server cannot be reached.
+bool x11HasStayOnTopLayer(const QByteArray& display);
+
+// Sets QT_QPA_PLATFORM to the preferred platform, if any.
+void choosePlatform();

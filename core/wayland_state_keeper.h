@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Where no window manager can be asked to withdraw its functions (Wayland,
+// whose compositor or Qt's own title bar restores and moves a window before
+// any event reaches it), a disabled window is kept in its states instead:
+// maximised again when restored, and shown again when enabled if it was
+// minimised meanwhile.
+#pragma once
+
+#include "core/window_function_keeper.h"
+
+#include <memory>
+
+class QWidget;
+
+std::unique_ptr<WindowFunctionKeeper> waylandStateKeeper(QWidget* window);
