@@ -5,6 +5,7 @@
 // durations. After every action the window must still keep its rules.
 //   ZAVERIDA_MONKEY_SEED, ZAVERIDA_MONKEY_ACTIONS override the seed and count.
 #include "ui/form1.h"
+#include "ui/input_text.h"
 #include "ui/spin_edit.h"
 
 #include "core/application.h"
@@ -81,8 +82,7 @@ QString differenceFromFresh(const PointSeries& series, const PointSeries& upper,
 
 std::optional<std::int32_t> readingOf(const QString& text)
 {
-    const QByteArray bytes = text.toUtf8();
-    return TryReadWholeNumber(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    return TryReadWholeNumber(inputText(text, 0).text);
 }
 
 bool isTypeable(char32_t c, const QString& decimalPoint)
