@@ -69,6 +69,13 @@ void keepSplashInFront()
     Form2->show();
 }
 
+// One axis of a frame kept inside an area: the start where the frame fits,
+// moved back to end at the area's end where not, never before the area's start.
+int fitted(int start, int extent, int areaStart, int areaExtent)
+{
+    return std::max(areaStart, std::min(start, areaStart + areaExtent - extent));
+}
+
 } // namespace
 
 QPoint centredPosition(const QRect& screen, const QSize& window)
@@ -76,6 +83,12 @@ QPoint centredPosition(const QRect& screen, const QSize& window)
     const int left = std::max(0, (screen.width() - window.width()) / 2);
     const int top = std::max(0, (screen.height() - window.height()) / 2);
     return screen.topLeft() + QPoint(left, top);
+}
+
+QPoint restoredPosition(const QRect& available, const QRect& designFrame)
+{
+    return {fitted(designFrame.x(), designFrame.width(), available.x(), available.width()),
+            fitted(designFrame.y(), designFrame.height(), available.y(), available.height())};
 }
 
 void startUp(Application& app)
@@ -87,7 +100,8 @@ void startUp(Application& app)
     showPainted(Form2);
 
     Form1 = new TForm1;
-    Form1->move(TForm1::designPosition);
+    // A screen smaller than the design would push "Пуск" off it.
+    Form1->move(restoredPosition(QGuiApplication::primaryScreen()->availableGeometry(), TForm1::designFrame));
     // The window manager must not hand the activation to a disabled window.
     Form1->setAttribute(Qt::WA_ShowWithoutActivating);
     // Its window exists in the normal bounds before it is maximised, so that

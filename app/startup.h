@@ -16,6 +16,12 @@ class Application;
 // (screen extent - window extent) div 2, raised to 0 when negative.
 QPoint centredPosition(const QRect& screen, const QSize& window);
 
+// The top-left corner of a window's frame restored from maximised: where it
+// was designed, as far as the designed frame fits the screen's available
+// area; where it does not, moved into that area along that axis, its size
+// kept. A frame larger than the area starts at the area's edge.
+QPoint restoredPosition(const QRect& available, const QRect& designFrame);
+
 // Starts decoding the splash picture; creates Form2, the main form, and shows
 // it centred; then creates Form1 and shows it maximised and disabled behind
 // the stay-on-top splash.

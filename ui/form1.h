@@ -9,7 +9,7 @@
 #include "ui/population_chart.h"
 #include "ui/run_summary.h"
 
-#include <QPoint>
+#include <QRect>
 #include <QWidget>
 
 #include <memory>
@@ -27,9 +27,11 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // The restored window's place, the frame's top-left corner. uic applies
-    // only a top-level's size from its description, so the place lives here.
-    static constexpr QPoint designPosition{106, 110};
+    // The restored window's bounds as designed, its frame included: the
+    // description's 632 x 404 inside 4 pixels of frame and a 23-pixel title
+    // bar. uic applies only a top-level's size from its description, so the
+    // place lives here.
+    static constexpr QRect designFrame{106, 110, 640, 431};
 
     PointSeries Series1; // carps
     PointSeries Series2; // crucian carps

@@ -4,14 +4,17 @@
 #include "ui/input_text.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCursor>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
+#include <QValidator>
 
 #include <algorithm>
 #include <cstdint>
@@ -64,6 +67,19 @@ bool producesText(const QKeyEvent* event)
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.category() != QChar::Other_Control; });
 }
 
+// The line edit asks it about every edit's outcome, whatever brought the edit
+// (a key, a paste, a drop, an input method, an assistive tool), and undoes one
+// it calls invalid.
+class LengthBound : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& /*pos*/) const override
+    {
+        return input.size() > SpinEdit::MaxTextLength ? Invalid : Acceptable;
+    }
+};
+
 } // namespace
 
 SpinEdit::SpinEdit(QWidget* parent) : QLineEdit(parent)
@@ -73,8 +89,10 @@ SpinEdit::SpinEdit(QWidget* parent) : QLineEdit(parent)
     // Keeps the text clear of the arrows, and starts it 1 px nearer the frame
     // than QLineEdit would, so that "10000" fits the 49-px boxes unscrolled.
     setTextMargins(-1, 0, ArrowWidth - 3, 0);
-    // QLineEdit's default of 32767 would cut a long paste.
+    // A maximum length would cut a long paste; the validator refuses it whole.
     setMaxLength(std::numeric_limits<int>::max());
+    setValidator(new LengthBound(this));
+    connect(this, &QLineEdit::inputRejected, this, &SpinEdit::refuseInput);
     setMouseTracking(true);
     m_repeatTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_repeatTimer, &QTimer::timeout, this, &SpinEdit::repeatStep);
@@ -150,8 +168,13 @@ void SpinEdit::clampToRange()
 void SpinEdit::refuseKey(QKeyEvent* event)
 {
     event->accept();
+    refuseInput();
+}
+
+void SpinEdit::refuseInput()
+{
     QApplication::beep();
-    emit keyRefused();
+    emit inputRefused();
 }
 
 void SpinEdit::keyPressEvent(QKeyEvent* event)
@@ -171,6 +194,10 @@ void SpinEdit::keyPressEvent(QKeyEvent* event)
         return;
     default:
         break;
+    }
+    if (event->matches(QKeySequence::Paste) && !pasteFits(QClipboard::Clipboard, true)) {
+        refuseKey(event);
+        return;
     }
     if (!isEditingShortcut(event) && producesText(event) && !isAcceptedText(event->text(), locale())) {
         refuseKey(event);
@@ -228,6 +255,13 @@ void SpinEdit::mouseReleaseEvent(QMouseEvent* event)
     // A press on the arrows never reaches the line edit, nor does its release
     // (a middle release would paste).
     if (!(m_buttonsPressedOnArrows & event->button())) {
+        // The middle button pastes the selection where the window system has one.
+        if (event->button() == Qt::MiddleButton && rect().contains(event->position().toPoint())
+            && QGuiApplication::clipboard()->supportsSelection() && !pasteFits(QClipboard::Selection, false)) {
+            event->accept();
+            refuseInput();
+            return;
+        }
         QLineEdit::mouseReleaseEvent(event);
         return;
     }
@@ -249,7 +283,37 @@ void SpinEdit::contextMenuEvent(QContextMenuEvent* event)
         event->accept();
         return;
     }
-    QLineEdit::contextMenuEvent(event);
+    QMenu* menu = createStandardContextMenu();
+    boundMenuPaste(*menu);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+    event->accept();
+}
+
+// The line edit's own menu, but its Paste is asked first whether the text fits.
+void SpinEdit::boundMenuPaste(QMenu& menu)
+{
+    const QString pasteText = QLineEdit::tr("&Paste");
+    for (QAction* action : menu.actions()) {
+        if (action->text().section(u'\t', 0, 0) != pasteText)
+            continue;
+        disconnect(action, &QAction::triggered, this, nullptr);
+        connect(action, &QAction::triggered, this, [this] {
+            if (pasteFits(QClipboard::Clipboard, true))
+                paste();
+            else
+                refuseInput();
+        });
+    }
+}
+
+// Asked before the line edit takes a paste in: refused only afterwards, by
+// the validator, the paste would leave the line edit holding an undo step for
+// each of its characters.
+bool SpinEdit::pasteFits(QClipboard::Mode mode, bool replacesSelection) const
+{
+    const qsizetype kept = text().size() - (replacesSelection ? selectedText().size() : 0);
+    return kept + QGuiApplication::clipboard()->text(mode).size() <= MaxTextLength;
 }
 
 void SpinEdit::pressArrow(Arrow arrow)

@@ -2,10 +2,15 @@
 // A single-line whole-number editor with up and down arrow buttons at its right
 // end. Typing is filtered, pasting is not; Up, Down and the arrows step the
 // value the text reads as; leaving the box pulls a whole number back into range.
+// No edit may make the text longer than MaxTextLength: one that would is
+// refused whole.
 #pragma once
 
+#include <QClipboard>
 #include <QLineEdit>
 #include <QTimer>
+
+class QMenu;
 
 class SpinEdit : public QLineEdit {
     Q_OBJECT
@@ -16,6 +21,10 @@ class SpinEdit : public QLineEdit {
 
 public:
     static constexpr int ArrowWidth = 15;
+    // The line edit lays its whole text out for every paint, each caret blink
+    // too: this many characters keep a paint well within a frame and still
+    // hold any number with thousands of leading zeros or blanks.
+    static constexpr int MaxTextLength = 4096;
 
     explicit SpinEdit(QWidget* parent = nullptr);
 
@@ -36,8 +45,8 @@ public:
     QRect downArrowRect() const;
 
 signals:
-    // Emitted with the beep of a refused key.
-    void keyRefused();
+    // Emitted with the beep of a refused key or edit.
+    void inputRefused();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -59,6 +68,9 @@ private:
     void step(Arrow arrow);
     void clampToRange();
     void refuseKey(QKeyEvent* event);
+    void refuseInput();
+    bool pasteFits(QClipboard::Mode mode, bool replacesSelection) const;
+    void boundMenuPaste(QMenu& menu);
     void pressArrow(Arrow arrow);
     void releaseArrow();
     void cancelPress();

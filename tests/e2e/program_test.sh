@@ -8,8 +8,10 @@
 # size or maximise; each way of ending gives exit code 0; once the splash is
 # gone, the main window is maximised and active and "Пуск" fills the chart;
 # under a Russian system Qt's own text menu reads Russian (menu-language runs
-# inside dbus-run-session).
-#   program_test.sh <zaverida> <its Form1.ui> first-picture|dismiss|splash-close|minimised|menu-language|run
+# inside dbus-run-session); restored from maximised on a small screen, the
+# window stays on it and "Пуск" runs (restore, with E2E_SCREEN 640x480x24 or
+# 800x600x24).
+#   program_test.sh <zaverida> <its Form1.ui> first-picture|dismiss|splash-close|minimised|menu-language|run|restore
 set -uo pipefail
 
 app=$1
@@ -52,6 +54,15 @@ clickCloseBox() { # <window>: the close box, the rightmost button of its title b
     sleep 0.2
 }
 pressKey() { xdotool key "$1"; sleep 0.2; }
+restoreFromMaximised() { # <window>: a double click on its title bar; "x y" of its frame's corner then
+    clickAt 300 2 1
+    xdotool click --repeat 2 --delay 80 1
+    waitUntil sh -c "! xprop -id $1 _NET_WM_STATE | grep -q MAXIMIZED" || fail "the main window was not restored"
+    local x y left top
+    read -r x y _ _ <<<"$(geometryOf "$1")"
+    read -r left _ top _ <<<"$(frameExtents "$1")"
+    echo $((x - left)) $((y - top))
+}
 # <window> <colour>: how many pixels of that colour lie below the panel
 chartPixels() { pixelsOf "$1" +0+133 "$2"; }
 
@@ -182,13 +193,33 @@ dismiss)
 
     # Restored from maximised, the frame's corner is at the designed place and
     # the inside has the designed client size.
-    clickAt 300 2 1
-    xdotool click --repeat 2 --delay 80 1
-    waitUntil sh -c "! xprop -id $main _NET_WM_STATE | grep -q MAXIMIZED" || fail "the main window was not restored"
+    corner=$(restoreFromMaximised "$main") || exit 1
+    read -r _ _ mw mh <<<"$(geometryOf "$main")"
+    [ "$corner $mw $mh" = "106 110 632 404" ] || fail "restored to $corner with inside $mw x $mh"
+    clickCloseBox "$main"
+    expectExit 0
+    ;;
+restore)
+    # Where the designed 640 x 431 fits the screen the corner is the designed
+    # one; where not, the frame is moved in, its size kept.
+    case "${width}x$height" in
+    640x480) designed="0 49" ;;
+    800x600) designed="106 110" ;;
+    *) fail "no restored place known for a ${width}x$height screen" ;;
+    esac
+    clickAt $((sx + 250)) $((sy + 200)) 1
+    waitUntil activeIs "$main" || fail "the main window is not active after the click"
+    waitUntil isMaximised "$main" || fail "the enabled main window is not maximised"
+    corner=$(restoreFromMaximised "$main") || exit 1
     read -r mx my mw mh <<<"$(geometryOf "$main")"
-    read -r left _ top _ <<<"$(frameExtents "$main")"
-    [ "$((mx - left)) $((my - top)) $mw $mh" = "106 110 632 404" ] \
-        || fail "restored to $((mx - left)),$((my - top)) with inside $mw x $mh"
+    read -r _ right _ bottom <<<"$(frameExtents "$main")"
+    [ "$corner $mw $mh" = "$designed 632 404" ] || fail "restored to $corner with inside $mw x $mh"
+    [ $((mx + mw + right)) -le "$width" ] && [ $((my + mh + bottom)) -le "$height" ] \
+        || fail "the restored frame ends past the ${width}x$height screen"
+    read -r x y <<<"$(centreOf Button1)"
+    clickAt $((mx + x)) $((my + y)) 1
+    chartShows() { [ "$(chartPixels "$main" "$1")" -gt 100 ]; }
+    waitUntil chartShows FF0000 || fail "a click on \"Пуск\" in the restored window drew no run"
     clickCloseBox "$main"
     expectExit 0
     ;;

@@ -268,6 +268,9 @@ void TestAccessibility::textOfASpinButton()
     editable->insertText(4, "9");
     editable->deleteText(0, 5);
     QCOMPARE(box->text(), QString("1x4"));
+    // Text that would take the box past its bound is refused whole.
+    editable->insertText(1, QString(SpinEdit::MaxTextLength - 2, u'0'));
+    QCOMPARE(box->text(), QString("1x4"));
 }
 
 void TestAccessibility::textAtTheEdges_data()

@@ -308,8 +308,10 @@ QString TestMonkey::paste()
     const int from = target->hasSelectedText() ? target->selectionStart() : target->cursorPosition();
     const int to = from + target->selectedText().size();
     sendKey(Qt::Key_V, QString(QChar(0x16)), Qt::ControlModifier);
-    // Pasted text goes in unfiltered, in place of the selection.
-    const QString expected = before.left(from) + clip + before.mid(to);
+    // Pasted text goes in unfiltered, in place of the selection, unless the
+    // box would then hold more than its bound: then nothing goes in.
+    const QString pasted = before.left(from) + clip + before.mid(to);
+    const QString expected = pasted.size() > SpinEdit::MaxTextLength ? before : pasted;
     if (!clip.isEmpty() && target->text() != expected && m_failure.isEmpty())
         m_failure = QString("a paste of %1 characters into %2 gave %3 characters, expected %4")
                         .arg(clip.size())
@@ -508,6 +510,8 @@ QString TestMonkey::brokenInvariant() const
         return QString("the series hold %1 and %2 points").arg(m_form->Series1.count()).arg(m_form->Series2.count());
     const QString decimalPoint = QLocale::system().decimalPoint();
     for (std::size_t i = 0; i < m_boxes.size(); ++i) {
+        if (box(i)->text().size() > SpinEdit::MaxTextLength)
+            return QString("%1 holds %2 characters").arg(box(i)->objectName()).arg(box(i)->text().size());
         for (const char32_t c : box(i)->text().toUcs4())
             if (!m_pasted[i].contains(c) && !isTypeable(c, decimalPoint))
                 return QString("%1 holds U+%2, which typing refuses and no paste brought")

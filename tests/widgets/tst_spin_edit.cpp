@@ -2,6 +2,8 @@
 // The spin edit on its own, driven by real key and mouse events: the typing
 // filter, stepping, the arrow buttons with their repeat, entering and leaving.
 #include "core/fonts.h"
+#include "model/parameter_set.h"
+#include "ui/input_text.h"
 #include "ui/spin_edit.h"
 
 // Mouse events through the window system, as a user's are: the application's
@@ -17,11 +19,13 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTestEventList>
 #include <QTimer>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -83,12 +87,65 @@ void releaseInto(Act act)
     }
 }
 
+// The ways text goes into a box beside typing it.
+enum class Insertion { PasteKey, ShiftInsert, MenuPaste, Drop, Typing };
+
+// `text` into the box at its caret or in place of its selection, the clipboard
+// holding it for a paste.
+void insertInto(SpinEdit* edit, Insertion how, const QString& text)
+{
+    switch (how) {
+    case Insertion::PasteKey:
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        break;
+    case Insertion::ShiftInsert:
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
+        break;
+    case Insertion::MenuPaste: {
+        QApplication::clipboard()->setText(text);
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(edit, &event);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        const QList<QAction*> actions = menu->actions();
+        const auto paste = std::find_if(actions.begin(), actions.end(),
+                                        [](QAction* action) { return action->text().startsWith("&Paste"); });
+        QVERIFY(paste != actions.end());
+        (*paste)->trigger();
+        menu->close();
+        break;
+    }
+    case Insertion::Drop: {
+        QMimeData data;
+        data.setText(text);
+        // As a drag from another program delivers it: entering, then the drop.
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &enter);
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &drop);
+        break;
+    }
+    case Insertion::Typing:
+        QTest::keyClicks(edit, text);
+        break;
+    }
+}
+
+// A number padded with leading zeros to `length` characters.
+QString padded(int length, const QString& number, QChar pad = u'0')
+{
+    return QString(length - number.size(), pad) + number;
+}
+
 enum class PressLoss { TextMenuByMouse, TextMenuByKey, ModalBox, OtherWindowActivated, TabAway, OtherGrab };
 
 } // namespace
 
 Q_DECLARE_METATYPE(Range)
 Q_DECLARE_METATYPE(PressLoss)
+Q_DECLARE_METATYPE(Insertion)
 
 class TestSpinEdit : public QObject {
     Q_OBJECT
@@ -103,7 +160,10 @@ private slots:
     void refusedKeys_data();
     void refusedKeys();
     void pasteGoesInUnfiltered();
-    void longPasteIsKeptWhole();
+    void editsPastTheBoundAreRefusedWhole_data();
+    void editsPastTheBoundAreRefusedWhole();
+    void pasteUpToTheBoundIsKeptWhole_data();
+    void pasteUpToTheBoundIsKeptWhole();
     void arrowKeys_data();
     void arrowKeys();
     void leaving_data();
@@ -244,7 +304,7 @@ void TestSpinEdit::typing()
 
     m_edit->setLocale(locale);
     m_edit->setText(start);
-    QSignalSpy refused(m_edit, &SpinEdit::keyRefused);
+    QSignalSpy refused(m_edit, &SpinEdit::inputRefused);
     events.simulate(m_edit);
     QCOMPARE(m_edit->text(), expected);
     QCOMPARE(refused.count(), beeps);
@@ -277,7 +337,7 @@ void TestSpinEdit::refusedKeys()
 
     m_edit->setText("5");
     m_edit->end(false);
-    QSignalSpy refused(m_edit, &SpinEdit::keyRefused);
+    QSignalSpy refused(m_edit, &SpinEdit::inputRefused);
     QTest::sendKeyEvent(QTest::Click, m_edit, Qt::Key_unknown, text, Qt::NoModifier);
     QCOMPARE(m_edit->text(), QString("5"));
     QCOMPARE(refused.count(), 1);
@@ -288,7 +348,7 @@ void TestSpinEdit::pasteGoesInUnfiltered()
     QApplication::clipboard()->setText(" 2a b");
     m_edit->setText("1");
     m_edit->end(false);
-    QSignalSpy refused(m_edit, &SpinEdit::keyRefused);
+    QSignalSpy refused(m_edit, &SpinEdit::inputRefused);
     QTest::keyClick(m_edit, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(m_edit->text(), QString("1 2a b"));
     QTest::keyClick(m_edit, Qt::Key_Tab);
@@ -297,14 +357,84 @@ void TestSpinEdit::pasteGoesInUnfiltered()
     QCOMPARE(refused.count(), 0);
 }
 
-// A fixed bug: the line edit's default limit cut the paste before the digits.
-void TestSpinEdit::longPasteIsKeptWhole()
+// A long text would be laid out anew for each paint, each caret blink too.
+void TestSpinEdit::editsPastTheBoundAreRefusedWhole_data()
 {
-    QApplication::clipboard()->setText(QString(40000, u' ') + "25");
-    m_edit->clear();
-    QTest::keyClick(m_edit, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(m_edit->text().size(), 40002);
-    QCOMPARE(m_edit->value(), 25);
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<Insertion>("how");
+    QTest::addColumn<QString>("inserted");
+
+    constexpr int bound = SpinEdit::MaxTextLength;
+    const QString overfull = padded(bound, "25");
+    QTest::newRow("a 10 MB paste") << "100" << Insertion::PasteKey << QString(10'000'000, u'0');
+    QTest::newRow("a paste one past the bound") << "1" << Insertion::PasteKey << overfull;
+    QTest::newRow("Shift+Insert one past the bound") << "1" << Insertion::ShiftInsert << overfull;
+    QTest::newRow("the text menu's paste one past the bound") << "1" << Insertion::MenuPaste << overfull;
+    QTest::newRow("a drop one past the bound") << "1" << Insertion::Drop << overfull;
+    QTest::newRow("a digit typed at the bound") << padded(bound, "5") << Insertion::Typing << "5";
+}
+
+void TestSpinEdit::editsPastTheBoundAreRefusedWhole()
+{
+    QFETCH(QString, start);
+    QFETCH(Insertion, how);
+    QFETCH(QString, inserted);
+
+    m_edit->setText(start);
+    m_edit->end(false);
+    QSignalSpy refused(m_edit, &SpinEdit::inputRefused);
+    insertInto(m_edit, how, inserted);
+    QCOMPARE(m_edit->text(), start);
+    QCOMPARE(refused.count(), 1);
+    // Nothing of it waits to be redone.
+    QVERIFY(!m_edit->isRedoAvailable());
+}
+
+// A fixed bug: the line edit's default limit cut the paste before the digits.
+void TestSpinEdit::pasteUpToTheBoundIsKeptWhole_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<bool>("selectAll");
+    QTest::addColumn<Insertion>("how");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<int>("read");
+
+    constexpr int bound = SpinEdit::MaxTextLength;
+    QTest::newRow("leading zeros up to the bound")
+        << "" << false << Insertion::PasteKey << padded(bound, "25") << 25;
+    QTest::newRow("leading blanks up to the bound")
+        << "" << false << Insertion::PasteKey << padded(bound, "25", u' ') << 25;
+    QTest::newRow("the text menu's paste up to the bound")
+        << "" << false << Insertion::MenuPaste << padded(bound, "25") << 25;
+    QTest::newRow("in place of a whole text at the bound")
+        << padded(bound, "10") << true << Insertion::PasteKey << padded(bound, "125") << 125;
+    QTest::newRow("after a sign, up to the bound together")
+        << "-" << false << Insertion::PasteKey << padded(bound - 1, "25") << -25;
+    QTest::newRow("a drop up to the bound") << "" << false << Insertion::Drop << padded(bound, "25") << 25;
+}
+
+void TestSpinEdit::pasteUpToTheBoundIsKeptWhole()
+{
+    QFETCH(QString, start);
+    QFETCH(bool, selectAll);
+    QFETCH(Insertion, how);
+    QFETCH(QString, pasted);
+    QFETCH(int, read);
+
+    m_edit->setText(start);
+    m_edit->end(false);
+    if (selectAll)
+        m_edit->selectAll();
+    QSignalSpy refused(m_edit, &SpinEdit::inputRefused);
+    insertInto(m_edit, how, pasted);
+    QCOMPARE(refused.count(), 0);
+    const QString expected = (selectAll ? QString() : start) + pasted;
+    QCOMPARE(m_edit->text().size(), expected.size());
+    QCOMPARE(m_edit->text(), expected);
+    // As "Пуск" reads it: the out-of-range -25 is clamped only on leaving.
+    ParameterTexts texts{};
+    texts.N1Start = inputText(m_edit->text(), m_edit->minValue());
+    QCOMPARE(ReadParameterSet(texts).N1Start, read);
 }
 
 void TestSpinEdit::arrowKeys_data()

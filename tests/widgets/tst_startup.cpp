@@ -46,6 +46,8 @@ private slots:
     void closingSplashEndsProgram();
     void creditsFitTheirPlaces_data();
     void creditsFitTheirPlaces();
+    void restoredWindowStaysOnTheScreen_data();
+    void restoredWindowStaysOnTheScreen();
 };
 
 void TestStartup::init()
@@ -190,6 +192,29 @@ void TestStartup::creditsFitTheirPlaces()
     }
     const int needed = label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
     QVERIFY(needed <= label->height());
+}
+
+// The designed frame, 640 x 431 at 106,110, on screens' available areas.
+void TestStartup::restoredWindowStaysOnTheScreen_data()
+{
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QPoint>("position");
+    QTest::newRow("1024 x 768: as designed") << QRect(0, 0, 1024, 768) << QPoint(106, 110);
+    QTest::newRow("800 x 600: as designed") << QRect(0, 0, 800, 600) << QPoint(106, 110);
+    QTest::newRow("exactly wide and high enough") << QRect(0, 0, 746, 541) << QPoint(106, 110);
+    QTest::newRow("640 x 480: into both corners' reach") << QRect(0, 0, 640, 480) << QPoint(0, 49);
+    QTest::newRow("720 x 480: moved left and up") << QRect(0, 0, 720, 480) << QPoint(80, 49);
+    QTest::newRow("800 x 600 less a 64-pixel bottom panel") << QRect(0, 0, 800, 536) << QPoint(106, 105);
+    QTest::newRow("a top panel below the designed top") << QRect(0, 120, 1024, 648) << QPoint(106, 120);
+    QTest::newRow("a left panel past the designed left") << QRect(150, 0, 874, 768) << QPoint(150, 110);
+    QTest::newRow("smaller than the frame: its corner on the area's") << QRect(0, 24, 600, 400) << QPoint(0, 24);
+}
+
+void TestStartup::restoredWindowStaysOnTheScreen()
+{
+    QFETCH(QRect, available);
+    QFETCH(QPoint, position);
+    QCOMPARE(restoredPosition(available, TForm1::designFrame), position);
 }
 
 int main(int argc, char* argv[])
