@@ -18,6 +18,10 @@ int main(int argc, char* argv[])
     // freed memory serves the windows, in arenas of their own it would stay
     // resident.
     mallopt(M_ARENA_MAX, 1);
+    if (!hasGraphicalSession(argc, argv)) {
+        reportNoGraphicalSession();
+        return 1;
+    }
     startFontConfiguration();
     choosePlatform();
     auto app = std::make_unique<Application>(argc, argv);

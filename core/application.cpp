@@ -3,6 +3,7 @@
 
 #include "core/disabled_window.h"
 #include "core/fonts.h"
+#include "core/x11_session.h"
 
 #include <QFileInfo>
 #include <QIcon>
@@ -43,6 +44,7 @@ Application::Application(int& argc, char** argv)
     setWindowIcon(QIcon(QPixmap(MAINICON)));
     // Only the main form's close and the main window's close query end the program.
     setQuitOnLastWindowClosed(false);
+    surviveSessionManagerLoss();
 }
 
 void Application::loadQtTranslations()
@@ -78,6 +80,18 @@ void Application::refuseActivation(QWidget* window)
 void Application::terminate()
 {
     exit(0);
+}
+
+bool Application::event(QEvent* event)
+{
+    // Qt's own handling would ask every window to close and keep running at
+    // the first refusal, which the disabled main window gives; the program
+    // never asks for the quit itself.
+    if (event->type() == QEvent::Quit) {
+        terminate();
+        return true;
+    }
+    return QApplication::event(event);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

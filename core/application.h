@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The application object: the program's title and window icon, the default
 // handler for an exception that escapes an event handler, the main-form rule,
-// the windows' fonts, Qt's own texts in the system's language.
+// the end of the session, the windows' fonts, Qt's own texts in the system's
+// language.
 #pragma once
 
 #include <QApplication>
@@ -41,6 +42,11 @@ public:
 
     // Last resort for an exception that escaped an event handler unguarded.
     bool notify(QObject* receiver, QEvent* event) override;
+
+protected:
+    // The system's quit request, which comes when the user's session ends,
+    // ends the program as terminate does.
+    bool event(QEvent* event) override;
 
 private:
     void refuseActivation(QWidget* window);

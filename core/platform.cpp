@@ -6,6 +6,8 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <cstdio>
+#include <string_view>
 
 QByteArray preferredPlatform(const QByteArray& chosen, bool wayland, const QByteArray& display,
                              bool (*hasStayOnTopLayer)(const QByteArray& display))
@@ -39,4 +41,24 @@ void choosePlatform()
         preferredPlatform(qgetenv("QT_QPA_PLATFORM"), wayland, qgetenv("DISPLAY"), &x11HasStayOnTopLayer);
     if (!platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", platform);
+}
+
+bool hasGraphicalSession(int argc, const char* const* argv)
+{
+    for (const char* variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        if (!qEnvironmentVariableIsEmpty(variable))
+            return true;
+    // Qt takes its options with one dash or two.
+    return std::any_of(argv + 1, argv + argc, [](std::string_view argument) {
+        return argument == "-platform" || argument == "--platform";
+    });
+}
+
+void reportNoGraphicalSession()
+{
+    std::fputs("zaverida: программе нужен графический сеанс: не задан ни DISPLAY (X11), ни WAYLAND_DISPLAY "
+               "(Wayland)\n"
+               "zaverida: the program needs a graphical session: neither DISPLAY (X11) nor WAYLAND_DISPLAY "
+               "(Wayland) is set\n",
+               stderr);
 }

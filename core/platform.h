@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The platform plugin Qt is asked for, chosen before the application object
 // exists: X11 through Xwayland where a Wayland session has one that keeps
-// windows on top, so that the window rules hold there too.
+// windows on top, so that the window rules hold there too; and whether there
+// is any to show the windows on.
 #pragma once
 
 #include <QByteArray>
@@ -20,3 +21,11 @@ bool x11HasStayOnTopLayer(const QByteArray& display);
 
 // Sets QT_QPA_PLATFORM to the preferred platform, if any.
 void choosePlatform();
+
+// Whether Qt may find a platform for the windows: one was chosen (by
+// QT_QPA_PLATFORM or Qt's -platform option), or an X11 or Wayland display is
+// named. Otherwise Qt would abort with its advice to reinstall.
+bool hasGraphicalSession(int argc, const char* const* argv);
+
+// Tells, in Russian and English, that the program needs a graphical session.
+void reportNoGraphicalSession();

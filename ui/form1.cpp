@@ -11,6 +11,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QSessionManager>
 
 TForm1* Form1 = nullptr;
 
@@ -22,6 +23,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::TFo
     m_ui->Chart1->addSeries(Series2, series2Style());
     connect(m_ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     m_ui->Button1->installEventFilter(this);
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &TForm1::sessionEndQuery);
 }
 
 TForm1::~TForm1() = default;
@@ -106,9 +108,23 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    event->setAccepted(closeQuery());
+}
+
+bool TForm1::closeQuery()
+{
     bool canClose = true;
     guardHandler([this, &canClose] { FormCloseQuery(canClose); });
-    event->setAccepted(canClose);
+    return canClose;
+}
+
+// Asked whatever the window's state, disabled behind the splash too; the
+// window stays open meanwhile. Its yes requests the program's end, which then
+// comes even if another program cancels the log-off.
+void TForm1::sessionEndQuery(QSessionManager& manager)
+{
+    if (!closeQuery())
+        manager.cancel();
 }
 
 // Form1 is not the main form: without this its close would only hide it and

@@ -14,6 +14,8 @@
 
 #include <memory>
 
+class QSessionManager;
+
 namespace Ui {
 class TForm1;
 }
@@ -62,6 +64,10 @@ protected:
 
 private:
     void FormCloseQuery(bool& canClose);
+    // Whether the window may close, as FormCloseQuery answers.
+    bool closeQuery();
+    // The session asks whether the user may log off or shut down.
+    void sessionEndQuery(QSessionManager& manager);
     void tellRunOutcome(RunEnd end);
     void placeFirstFocus();
 

@@ -44,6 +44,8 @@ private slots:
     void disabledMainWindowRefusesClose();
     void closingMainWindowEndsProgram();
     void closingSplashEndsProgram();
+    void systemQuitEndsProgram_data();
+    void systemQuitEndsProgram();
     void creditsFitTheirPlaces_data();
     void creditsFitTheirPlaces();
     void restoredWindowStaysOnTheScreen_data();
@@ -160,6 +162,24 @@ void TestStartup::closingSplashEndsProgram()
     // The main form ends the program also while the disabled main window is up.
     QCOMPARE(runLoopAfter([] { Form2->close(); }), 0);
     QVERIFY(!Form2->isVisible());
+}
+
+void TestStartup::systemQuitEndsProgram_data()
+{
+    QTest::addColumn<bool>("working");
+    QTest::newRow("splash up, main window disabled") << false;
+    QTest::newRow("working") << true;
+}
+
+// The quit request the session's end brings, whatever the windows would
+// answer a close. (Qt's order of the windows changes from process to process:
+// the end-to-end session test starts the program ten times.)
+void TestStartup::systemQuitEndsProgram()
+{
+    QFETCH(bool, working);
+    if (working)
+        QTest::mouseClick(Form2->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    QCOMPARE(runLoopAfter([] { QCoreApplication::quit(); }), 0);
 }
 
 void TestStartup::creditsFitTheirPlaces_data()

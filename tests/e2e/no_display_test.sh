@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The program started where there is no graphical session (over ssh, from a
+# console): it says so, in Russian and English, and ends with 1; a platform
+# chosen outright still starts it.
+#   no_display_test.sh <zaverida>
+set -uo pipefail
+
+app=$1
+. "$(dirname "$0")/../../scripts/session.sh"
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    [ -s "$work/log" ] && { echo "--- program output:" >&2; cat "$work/log" >&2; }
+    failures=$((failures + 1))
+}
+
+# Neither DISPLAY nor WAYLAND_DISPLAY, nor any other variable.
+env -i "$app" >"$work/log" 2>&1
+code=$?
+[ "$code" -eq 1 ] || fail "no display: exit code $code, expected 1"
+grep -q "нужен графический сеанс" "$work/log" || fail "no display: no word of the graphical session in Russian"
+grep -q "needs a graphical session" "$work/log" || fail "no display: no word of the graphical session in English"
+grep -qi "reinstall" "$work/log" && fail "no display: Qt's advice to reinstall"
+
+# Chosen by the variable or by Qt's option: the program runs until ended.
+runsChosen() { # <what> <env word> <command>...
+    local what=$1 variable=$2
+    shift 2
+    env -i "$variable" timeout 3 "$@" >"$work/log" 2>&1
+    local code=$?
+    [ "$code" -eq 124 ] || fail "$what: exit code $code, expected it to run until ended (124)"
+    grep -q "graphical session" "$work/log" && fail "$what: the program says there is no graphical session"
+}
+runsChosen "QT_QPA_PLATFORM=offscreen" QT_QPA_PLATFORM=offscreen "$app"
+runsChosen "-platform offscreen" LC_ALL=C.UTF-8 "$app" -platform offscreen
+runsChosen "--platform offscreen" LC_ALL=C.UTF-8 "$app" --platform offscreen
+
+[ "$failures" -eq 0 ] && echo PASS
+exit $((failures > 0))

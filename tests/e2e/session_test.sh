@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The program in an X session with a real session manager, xsm (run it inside
+# scripts/e2e-session). xsm shuts the session down on TERM (fast, without
+# interaction): the program ends with 0 each time, with the splash up (ten
+# sessions in a row), while working, and with the error box open, and xsm
+# then ends too, its log-off complete. Should xsm itself die, the program
+# goes on running, idle, until the user closes it.
+#   session_test.sh <zaverida> <its Form1.ui> splash|working|error-box|manager-dies
+set -uo pipefail
+
+app=$1
+scenario=$3
+. "$(dirname "$0")/harness.sh"
+readPlaces "$2" SE7 Se9 Button1
+packageOf[xsm]=x11-session-utils
+packageOf[iceauth]=x11-xserver-utils
+needs xsm iceauth
+
+manager=
+# A session of its own each time: a folder without saved sessions, where xsm
+# starts at once, its start-up file telling the manager's address, and the
+# authority file it writes for its clients.
+startSession() { # <name>: exports SESSION_MANAGER and ICEAUTHORITY, names xsm's process $manager
+    local home=$work/$1
+    mkdir "$home"
+    export ICEAUTHORITY=$home/.ICEauthority
+    echo "sh -c 'echo \"\$SESSION_MANAGER\" > $home/address'" >"$home/.xsmstartup"
+    startServer "$1" env HOME="$home" SM_SAVE_DIR="$home" xsm
+    manager=${started[-1]}
+    addressTold() { [ -s "$home/address" ]; }
+    waitUntil addressTold || didNotStart xsm "$work/$1.log"
+    SESSION_MANAGER=$(cat "$home/address")
+    export SESSION_MANAGER
+}
+managerGone() { ! kill -0 "$manager" 2>/dev/null; }
+shutDownSession() { # the session ends: the program, and then xsm
+    local start
+    start=$(date +%s%N)
+    kill -TERM "$manager"
+    expectExit 0
+    waitUntil managerGone || fail "xsm still waits for the end of its session"
+    echo "the session ended after $((($(date +%s%N) - start) / 1000000)) ms"
+}
+# The program is up, a client of the session, with its splash over the main
+# window.
+startInSession() { # <name>
+    startSession "$1"
+    startProgram env LC_ALL=C.UTF-8 "$app"
+    splash=$(waitUntil windowNamed Form2) || fail "no splash"
+    main=$(waitUntil windowNamed "Заверида") || fail "no main window"
+    # A client of the session names its client id on its windows' leader.
+    local leader
+    leader=$(xprop -id "$main" WM_CLIENT_LEADER | awk '{print $NF}')
+    xprop -id "$leader" SM_CLIENT_ID | grep -q ' = "' || fail "the program is no client of xsm's session"
+}
+dismissSplash() {
+    local sx sy
+    read -r sx sy _ <<<"$(geometryOf "$splash")"
+    xdotool mousemove $((sx + 250)) $((sy + 200)) click 1
+    waitUntil activeIs "$main" || fail "the main window did not become active"
+    read -r ox oy _ <<<"$(geometryOf "$main")"
+}
+clickPanel() { xdotool mousemove $((ox + $1)) $((oy + $2)) click 1; sleep 0.15; }
+setBox() { # <box> <text>: replaces its text by typing
+    clickPanel $(textSpotOf "$1")
+    xdotool key ctrl+a type --delay 60 -- "$2"
+}
+cpuTicks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+
+case $scenario in
+splash)
+    for round in $(seq 10); do
+        startInSession "session$round"
+        shutDownSession
+    done
+    ;;
+working)
+    startInSession session
+    dismissSplash
+    shutDownSession
+    ;;
+error-box)
+    startInSession session
+    dismissSplash
+    # The populations outgrow the whole numbers: the default handler's box.
+    setBox SE7 0
+    setBox Se9 794
+    clickPanel $(centreOf Button1)
+    waitUntil windowNamed zaverida >/dev/null || fail "no error box after the growing run"
+    shutDownSession
+    ;;
+manager-dies)
+    startInSession session
+    kill -KILL "$manager"
+    waitUntil managerGone || fail "xsm did not die"
+    sleep 1
+    running || fail "the program ended with the session manager"
+    # Its dead connection must not keep the event loop turning: a busy loop
+    # would take about all of these two seconds.
+    before=$(cpuTicks)
+    sleep 2
+    used=$(($(cpuTicks) - before))
+    [ "$used" -lt 50 ] || fail "the program took $used ticks of CPU in 2 s without its session manager"
+    dismissSplash
+    xdotool key alt+F4
+    expectExit 0
+    ;;
+*)
+    fail "unknown scenario $scenario"
+    ;;
+esac
+echo "PASS: $scenario"
