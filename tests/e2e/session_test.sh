@@ -5,12 +5,17 @@
 # interaction): the program ends with 0 each time, with the splash up (ten
 # sessions in a row), while working, and with the error box open, and xsm
 # then ends too, its log-off complete. Should xsm itself die, the program
-# goes on running, idle, until the user closes it.
-#   session_test.sh <zaverida> <its Form1.ui> splash|working|error-box|manager-dies
+# goes on running, idle, until the user closes it. The user's log-off through
+# xsm's window (a shut-down with a checkpoint, interaction allowed) ends the
+# program with 0, and so does one that another client of the session
+# (sm_client) then cancels, while xsm and that client go on.
+#   session_test.sh <zaverida> <its Form1.ui> splash|working|error-box|manager-dies|log-off
+#   session_test.sh <zaverida> <its Form1.ui> cancelled-log-off-splash|cancelled-log-off-working <sm_client>
 set -uo pipefail
 
 app=$1
 scenario=$3
+smClient=${4:-}
 . "$(dirname "$0")/harness.sh"
 readPlaces "$2" SE7 Se9 Button1
 packageOf[xsm]=x11-session-utils
@@ -66,6 +71,35 @@ setBox() { # <box> <text>: replaces its text by typing
     clickPanel $(textSpotOf "$1")
     xdotool key ctrl+a type --delay 60 -- "$2"
 }
+# The user asks xsm for the log-off: closing its window asks for a shut-down
+# with a checkpoint, and its dialog wants the session named first.
+managerWindow() { xdotool search --onlyvisible --name "$1" 2>/dev/null; } # <title pattern>
+askLogOff() {
+    local window dialog
+    window=$(waitUntil managerWindow '^xsm: ') || fail "no xsm window"
+    xdotool windowactivate --sync "$window"
+    xdotool key alt+F4
+    dialog=$(waitUntil managerWindow '^Shutdown$') || fail "xsm's shut-down dialog did not come"
+    xdotool windowactivate --sync "$dialog"
+    xdotool type lesson
+    xdotool key Return
+    logOffStart=$(date +%s%N)
+}
+endedAfter() { echo "the program ended $((($(date +%s%N) - logOffStart) / 1000000)) ms after the log-off began"; }
+# Another client of the session refuses the log-off once it is asked to save.
+otherSaid() { grep -qx "$1" "$work/other.log"; }
+cancelledLogOff() {
+    [ -x "$smClient" ] || fail "no sm_client given"
+    startServer other "$smClient"
+    local other=${started[-1]}
+    waitUntil otherSaid connected || fail "the other client did not join the session"
+    askLogOff
+    waitUntil otherSaid cancelled || fail "the log-off was not cancelled"
+    expectExit 0
+    endedAfter
+    managerGone && fail "xsm ended with the cancelled log-off"
+    kill -0 "$other" 2>/dev/null || fail "the other client ended with the cancelled log-off"
+}
 cpuTicks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 
 case $scenario in
@@ -105,6 +139,22 @@ manager-dies)
     dismissSplash
     xdotool key alt+F4
     expectExit 0
+    ;;
+log-off)
+    startInSession session
+    askLogOff
+    expectExit 0
+    endedAfter
+    waitUntil managerGone || fail "xsm still waits for the end of its session"
+    ;;
+cancelled-log-off-splash)
+    startInSession session
+    cancelledLogOff
+    ;;
+cancelled-log-off-working)
+    startInSession session
+    dismissSplash
+    cancelledLogOff
     ;;
 *)
     fail "unknown scenario $scenario"
