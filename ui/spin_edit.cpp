@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QStyleOption>
 
@@ -177,6 +178,12 @@ void SpinEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void SpinEdit::focusInEvent(QFocusEvent* event)
+{
+    const QScopedValueRollback taking(m_takingFocus, true);
+    QLineEdit::focusInEvent(event);
 }
 
 void SpinEdit::focusOutEvent(QFocusEvent* event)
