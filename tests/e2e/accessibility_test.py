@@ -21,6 +21,8 @@ import pyatspi
 from gi.repository import GLib
 
 APP, SCENARIO = sys.argv[1:3]
+# Generous for a loaded machine, as the harness's waits; a condition that holds ends a wait at once.
+WAIT = float(os.environ.get("E2E_WAIT_SECONDS", 25))
 SPLASH_STARTS = 10
 SPLASH_DESCRIPTION = "Заставка программы. Щелчок по ней начинает работу."
 SWATCHES = ["красный: карпы", "синий: караси"]
@@ -41,6 +43,15 @@ CHART_NAME = "График численности карпов и карасей
 EMPTY_CHART = "Опыт ещё не проводился: точек нет."
 
 events = []
+EVENTS = (
+    "window:activate",
+    "object:state-changed:focused",
+    "object:state-changed:enabled",
+    "object:property-change:accessible-value",
+    "object:property-change:accessible-description",
+    "object:state-changed:showing",
+    "object:text-selection-changed",
+)
 
 
 def fail(message):
@@ -67,7 +78,10 @@ def pump(seconds, until=lambda: False):
 
 
 def record(event):
-    events.append((event.type, event.source.name, event.source.getRoleName(), event.detail1, event.any_data))
+    try:
+        events.append((event.type, event.source.name, event.source.getRoleName(), event.detail1, event.any_data))
+    except GLib.Error:
+        pass  # from a start of the program that has ended since
 
 
 def states(obj):
@@ -92,10 +106,10 @@ def key(name):
 def startProgram():
     """The program, its splash and its main window, as AT-SPI shows them."""
     program = subprocess.Popen([APP], env=dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
-    if not pump(10, lambda: findApplication() is not None):
+    if not pump(WAIT, lambda: findApplication() is not None):
         fail("the program does not show up on the accessibility bus")
     application = findApplication()
-    check(pump(5, lambda: len(children(application, "frame")) == 2), "not two windows with role frame")
+    check(pump(WAIT, lambda: len(children(application, "frame")) == 2), "not two windows with role frame")
     splash, main = children(application, "frame")
     return program, splash, main
 
@@ -134,7 +148,7 @@ def checkPlaces(program, splash, main):
     # The splash's caption stays "Form2"; the main window's is the title.
     for window, name in ((splash, "Form2"), (main, "Заверида")):
         where = serverGeometry(program, name)
-        check(pump(5, lambda: extents(window) == where),
+        check(pump(WAIT, lambda: extents(window) == where),
               f"AT-SPI has {name!r} at {extents(window)}, the X server at {where}")
 
 
@@ -142,7 +156,7 @@ def clickSplash(splash, main):
     """A left click at the splash's centre as AT-SPI places it, as a screen reader's click command gives."""
     x, y, width, height = extents(splash)
     pyatspi.Registry.generateMouseEvent(x + width // 2, y + height // 2, pyatspi.MOUSE_B1C)
-    check(pump(5, lambda: "active" in states(main)), "the main window is not active after the splash")
+    check(pump(WAIT, lambda: "active" in states(main)), "the main window is not active after the splash")
 
 
 def controls(obj):
@@ -179,9 +193,15 @@ def splashPlace():
 
 
 def walk():
+    pyatspi.Registry.registerEventListener(record, *EVENTS)
     program, splash, main = startProgram()
     try:
         walkThrough(program, splash, main)
+        # While anyone listens, Qt's bridge holds each key event of the
+        # program until the registry has seen it, and one still held when the
+        # program ends is never freed (LeakSanitizer reports it).
+        pyatspi.Registry.deregisterEventListener(record, *EVENTS)
+        pump(0.5)
         endProgram(program)
     finally:
         if program.poll() is None:
@@ -305,15 +325,5 @@ def checkRun(main, start):
           f"the chart's notification says {notice.description!r}")
 
 
-pyatspi.Registry.registerEventListener(
-    record,
-    "window:activate",
-    "object:state-changed:focused",
-    "object:state-changed:enabled",
-    "object:property-change:accessible-value",
-    "object:property-change:accessible-description",
-    "object:state-changed:showing",
-    "object:text-selection-changed",
-)
 {"walk": walk, "splash-place": splashPlace}[SCENARIO]()
 print(f"PASS: accessibility {SCENARIO}")
