@@ -4,6 +4,7 @@
 #include "app/SpUn.h"
 #include "app/splash_picture.h"
 #include "core/application.h"
+#include "core/server_geometry.h"
 #include "ui/form1.h"
 
 #include <QFileInfo>
@@ -97,6 +98,7 @@ void startUp(Application& app)
     Form2 = new TForm2;
     app.setMainForm(Form2);
     Form2->move(centredPosition(QGuiApplication::primaryScreen()->geometry(), Form2->size()));
+    followServerGeometry(Form2);
     showPainted(Form2);
 
     Form1 = new TForm1;
@@ -107,6 +109,7 @@ void startUp(Application& app)
     // Its window exists in the normal bounds before it is maximised, so that
     // restoring it returns there.
     Form1->winId();
+    followServerGeometry(Form1);
     Form1->showMaximized();
     keepSplashInFront();
 }

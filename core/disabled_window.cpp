@@ -5,6 +5,7 @@
 #include "core/window_function_keeper.h"
 #include "core/x11_function_keeper.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
@@ -117,6 +118,20 @@ InputBlock* blockOf(const QWidget* window)
     return window->findChild<InputBlock*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
+// Assistive technology learns that the window's controls take input, or no
+// longer do; they tell which as they are asked.
+void tellEnabledChanged(QWidget* window)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessible::State changed;
+    changed.disabled = true;
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        QAccessibleStateChangeEvent event(control, changed);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
 } // namespace
 
 void setWindowEnabled(QWidget* window, bool enabled)
@@ -127,7 +142,10 @@ void setWindowEnabled(QWidget* window, bool enabled)
         delete block;
     } else if (!enabled && block == nullptr) {
         new InputBlock(window);
+    } else {
+        return;
     }
+    tellEnabledChanged(window);
 }
 
 bool isWindowEnabled(const QWidget* window)

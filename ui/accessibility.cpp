@@ -24,12 +24,26 @@ bool takesInput(const QWidget* widget)
     return widget->isEnabled() && isWindowEnabled(widget->window());
 }
 
-class SpinEditAccessible final : public QAccessibleWidget,
+// A control tells assistive technology that it takes no input while its
+// window is disabled, though it keeps its look.
+class ControlAccessible : public QAccessibleWidget {
+public:
+    using QAccessibleWidget::QAccessibleWidget;
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.disabled = !takesInput(widget());
+        return state;
+    }
+};
+
+class SpinEditAccessible final : public ControlAccessible,
                                  public QAccessibleValueInterface,
                                  public QAccessibleTextInterface,
                                  public QAccessibleEditableTextInterface {
 public:
-    explicit SpinEditAccessible(SpinEdit* edit) : QAccessibleWidget(edit, QAccessible::SpinBox)
+    explicit SpinEditAccessible(SpinEdit* edit) : ControlAccessible(edit, QAccessible::SpinBox)
     {
         // Typing, stepping and clamping all change the value through the text.
         QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] {
@@ -42,14 +56,22 @@ public:
     {
         if (t == QAccessible::Value)
             return edit()->text();
-        // A label's caption may begin with a blank.
         const QString text = QAccessibleWidget::text(t);
-        return t == QAccessible::Name ? text.trimmed() : text;
+        // A label's caption may begin with a blank.
+        if (t == QAccessible::Name)
+            return text.trimmed();
+        // What a sighted user learns by stepping through the values.
+        if (t == QAccessible::Description && text.isEmpty())
+            return QStringLiteral("от %1 до %2, шаг %3")
+                .arg(edit()->minValue())
+                .arg(edit()->maxValue())
+                .arg(edit()->increment());
+        return text;
     }
 
     QAccessible::State state() const override
     {
-        QAccessible::State state = QAccessibleWidget::state();
+        QAccessible::State state = ControlAccessible::state();
         state.editable = !edit()->isReadOnly();
         state.readOnly = edit()->isReadOnly();
         state.selectableText = true;
@@ -70,7 +92,8 @@ public:
         }
     }
 
-    // Actions: Up and Down as the keys step.
+    // Actions: Up and Down as the keys step. No key binding: the keys are no
+    // shortcuts.
     QStringList actionNames() const override
     {
         return QStringList{increaseAction(), decreaseAction()} + QAccessibleWidget::actionNames();
@@ -85,14 +108,6 @@ public:
             edit()->stepDown();
         else
             QAccessibleWidget::doAction(action);
-    }
-    QStringList keyBindingsForAction(const QString& action) const override
-    {
-        if (action == increaseAction())
-            return {QStringLiteral("Up")};
-        if (action == decreaseAction())
-            return {QStringLiteral("Down")};
-        return QAccessibleWidget::keyBindingsForAction(action);
     }
 
     // Value: what the text reads as, and the box's range and step.
@@ -206,9 +221,9 @@ private:
 
 // A click moves the focus to the button before the run reads the boxes, so
 // that the box being left pulls its number into range; the press does the same.
-class StartButtonAccessible final : public QAccessibleWidget {
+class StartButtonAccessible final : public ControlAccessible {
 public:
-    explicit StartButtonAccessible(QPushButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
+    explicit StartButtonAccessible(QPushButton* button) : ControlAccessible(button, QAccessible::Button) {}
 
     QString text(QAccessible::Text t) const override
     {
@@ -219,7 +234,7 @@ public:
 
     QAccessible::State state() const override
     {
-        QAccessible::State state = QAccessibleWidget::state();
+        QAccessible::State state = ControlAccessible::state();
         state.pressed = button()->isDown();
         return state;
     }
@@ -237,12 +252,6 @@ public:
         // Later, from the event loop: the caller hears back at once, not after
         // the run and any error box.
         button()->animateClick();
-    }
-    QStringList keyBindingsForAction(const QString& action) const override
-    {
-        if (action == pressAction())
-            return {QStringLiteral("Space")};
-        return QAccessibleWidget::keyBindingsForAction(action);
     }
 
 private:
@@ -289,10 +298,10 @@ private:
     QPointer<QWidget> m_chart;
 };
 
-class ChartAccessible final : public QAccessibleWidget {
+class ChartAccessible final : public ControlAccessible {
 public:
     explicit ChartAccessible(QWidget* chart)
-        : QAccessibleWidget(chart, QAccessible::Chart),
+        : ControlAccessible(chart, QAccessible::Chart),
           m_notice(QAccessible::registerAccessibleInterface(new RunNoticeAccessible(chart)))
     {
     }
@@ -334,9 +343,9 @@ QAccessibleInterface* createInterface(const QString& className, QObject* object)
     if (isClass(className, PopulationChart::staticMetaObject))
         return new ChartAccessible(widget);
     if (isClass(className, Shape::staticMetaObject))
-        return new QAccessibleWidget(widget, QAccessible::Graphic);
+        return new ControlAccessible(widget, QAccessible::Graphic);
     if (isClass(className, QFrame::staticMetaObject))
-        return new QAccessibleWidget(widget, QAccessible::Pane);
+        return new ControlAccessible(widget, QAccessible::Pane);
     // The message boxes' buttons keep Qt's interface.
     if (isClass(className, QPushButton::staticMetaObject) && qobject_cast<TForm1*>(widget->window()))
         return new StartButtonAccessible(static_cast<QPushButton*>(widget));
@@ -345,9 +354,33 @@ QAccessibleInterface* createInterface(const QString& className, QObject* object)
     return nullptr;
 }
 
+// A box entered by Tab has its whole text selected, and the box left loses
+// its selection, before Qt tells of the new focus: a screen reader would speak
+// both selections ahead of the box itself. A box's selection is told only
+// while the box holds the focus, and not as it takes it; the box is announced
+// with its value.
+bool isFocusNoise(const QAccessibleEvent* event)
+{
+    const auto* edit = qobject_cast<const SpinEdit*>(event->object());
+    return event->type() == QAccessible::TextSelectionChanged && edit != nullptr
+           && (!edit->hasFocus() || edit->takingFocus());
+}
+
+void tellUpdate(QAccessibleEvent* event)
+{
+    if (isFocusNoise(event))
+        return;
+    // Qt hands an event to the platform's bridge only while no handler is
+    // installed.
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(tellUpdate);
+}
+
 } // namespace
 
 void installAccessibility()
 {
     QAccessible::installFactory(createInterface);
+    QAccessible::installUpdateHandler(tellUpdate);
 }

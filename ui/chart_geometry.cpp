@@ -119,7 +119,7 @@ std::vector<double> labelValues(AxisRange range, double step)
     return values;
 }
 
-QString formatLabel(double value, const QLocale& locale)
+QString formatLabel(double value, const QLocale& locale, DigitGroups groups)
 {
     if (!std::isfinite(value))
         return QString::number(value);
@@ -132,7 +132,7 @@ QString formatLabel(double value, const QLocale& locale)
 
     QString text;
     for (qsizetype i = 0; i < whole.size(); ++i) {
-        if (i > 0 && (whole.size() - i) % 3 == 0)
+        if (groups == DigitGroups::Separated && i > 0 && (whole.size() - i) % 3 == 0)
             text += locale.groupSeparator();
         text += whole[i];
     }

@@ -86,8 +86,10 @@ double labelStep(AxisRange range, int length, const std::function<int(double)>& 
 // included; the minimum alone for a zero range; none for a step of 0.
 std::vector<double> labelValues(AxisRange range, double step);
 
-// "#,##0.###" with the locale's group and decimal separators.
-QString formatLabel(double value, const QLocale& locale);
+// "#,##0.###" with the locale's group and decimal separators; with Joined,
+// "0.###", the digits ungrouped.
+enum class DigitGroups { Separated, Joined };
+QString formatLabel(double value, const QLocale& locale, DigitGroups groups = DigitGroups::Separated);
 
 // Where everything stands in a chart of the given size.
 struct ChartLayout {

@@ -89,8 +89,10 @@ void TForm1::placeFirstFocus()
     if (m_firstFocusPlaced || !isActiveWindow() || inputBlocked())
         return;
     m_firstFocusPlaced = true;
-    m_ui->SE1->setFocus(Qt::ActiveWindowFocusReason);
+    // Selected before it takes the focus, which keeps the selection: the box
+    // is then announced with its value alone.
     m_ui->SE1->selectAll();
+    m_ui->SE1->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)

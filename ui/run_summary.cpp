@@ -8,15 +8,39 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <utility>
+
 namespace {
+
+// Speech reads a number written with group separators as several numbers.
+QString spoken(double value, const QLocale& locale)
+{
+    return formatLabel(value, locale, DigitGroups::Joined);
+}
+
+// The first points with the smallest and the largest value.
+std::pair<int, int> extremePoints(const PointSeries& series)
+{
+    int lowest = 0;
+    int highest = 0;
+    for (int i = 1; i < series.count(); ++i) {
+        if (series.y(i) < series.y(lowest))
+            lowest = i;
+        if (series.y(i) > series.y(highest))
+            highest = i;
+    }
+    return {lowest, highest};
+}
 
 QString describeSpecies(const QString& species, const PointSeries& series, const QLocale& locale)
 {
     if (series.count() == 0)
         return QStringLiteral("%1: точек нет.").arg(species);
-    return QStringLiteral("%1: в начале %2, в конце %3, наибольшее %4.")
-        .arg(species, formatLabel(series.y(0), locale), formatLabel(series.y(series.count() - 1), locale),
-             formatLabel(series.maxY(), locale));
+    const auto [lowest, highest] = extremePoints(series);
+    return QStringLiteral("%1: в начале %2, в конце %3, наименьшее %4 на шаге %5, наибольшее %6 на шаге %7.")
+        .arg(species, spoken(series.y(0), locale), spoken(series.y(series.count() - 1), locale),
+             spoken(series.y(lowest), locale), spoken(series.x(lowest), locale), spoken(series.y(highest), locale),
+             spoken(series.x(highest), locale));
 }
 
 } // namespace
@@ -33,8 +57,7 @@ QString describeRun(const PointSeries& carps, const PointSeries& crucians, RunEn
         parts << QStringLiteral("Точек нет.");
         return parts.join(QLatin1Char(' '));
     }
-    parts << QStringLiteral("Шаги от %1 до %2.")
-                 .arg(formatLabel(longer.minX(), locale), formatLabel(longer.maxX(), locale));
+    parts << QStringLiteral("Шаги от %1 до %2.").arg(spoken(longer.minX(), locale), spoken(longer.maxX(), locale));
     parts << describeSpecies(QStringLiteral("Карпы, красные круги"), carps, locale);
     parts << describeSpecies(QStringLiteral("Караси, синие круги"), crucians, locale);
     return parts.join(QLatin1Char(' '));

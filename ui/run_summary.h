@@ -12,9 +12,11 @@ class QWidget;
 
 enum class RunEnd { Completed, StoppedByError };
 
-// The chart's description of what a run left in the series: the steps, and the
-// first, last and highest value of each species, its numbers written as the
-// chart's labels are (in the chart's locale).
+// The chart's description of what a run left in the series: the steps, and
+// for each species the first and last value and the lowest and highest with
+// the steps where they first fall. Its numbers are written as the chart's
+// labels are, in the chart's locale, but with their digits ungrouped, so that
+// speech reads each as one number.
 QString describeRun(const PointSeries& carps, const PointSeries& crucians, RunEnd end, const QLocale& locale);
 
 // After a run: the chart and the button that started it describe the outcome

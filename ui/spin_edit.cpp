@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QStyleOption>
 #include <QValidator>
@@ -204,6 +205,12 @@ void SpinEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void SpinEdit::focusInEvent(QFocusEvent* event)
+{
+    const QScopedValueRollback taking(m_takingFocus, true);
+    QLineEdit::focusInEvent(event);
 }
 
 void SpinEdit::focusOutEvent(QFocusEvent* event)

@@ -44,12 +44,17 @@ public:
     QRect upArrowRect() const;
     QRect downArrowRect() const;
 
+    // While the box takes the focus: the line edit's selecting all on entry
+    // by Tab is part of the move.
+    bool takingFocus() const { return m_takingFocus; }
+
 signals:
     // Emitted with the beep of a refused key or edit.
     void inputRefused();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -87,4 +92,5 @@ private:
     bool m_pointerOnPressedArrow = false;
     Qt::MouseButtons m_buttonsPressedOnArrows;
     QTimer m_repeatTimer;
+    bool m_takingFocus = false;
 };

@@ -108,7 +108,8 @@ accessibilityBus() {
     /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || missing "the Python module pyatspi" python3-pyatspi
     export XDG_RUNTIME_DIR=$work/runtime QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
     mkdir -m 700 "$XDG_RUNTIME_DIR"
-    dbus-update-activation-environment XDG_RUNTIME_DIR
+    # The registry daemon clicks for a screen reader on this display.
+    dbus-update-activation-environment XDG_RUNTIME_DIR DISPLAY
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null \
         || fail "no accessibility bus (run inside dbus-run-session; at-spi2-core brings the bus)"
 }

@@ -51,6 +51,7 @@ private slots:
     void cleanup();
 
     void windowsArePanelledFrames();
+    void controlsTakeNoInputWhileBlocked();
     void spinButtons_data();
     void spinButtons();
     void valueFollowsTheReadingRule_data();
@@ -95,14 +96,36 @@ void TestAccessibility::windowsArePanelledFrames()
     QVERIFY(window->state().active);
     QCOMPARE(accessible(child<QWidget>("Panel1"))->role(), QAccessible::Pane);
     QCOMPARE(accessible(child<QWidget>("Panel2"))->role(), QAccessible::Pane);
+    // A swatch says its colour and the species beside it.
     QCOMPARE(accessible(child<QWidget>("Shape1"))->role(), QAccessible::Graphic);
-    QCOMPARE(accessible(child<QWidget>("Shape1"))->text(QAccessible::Name), QString("карпы"));
+    QCOMPARE(accessible(child<QWidget>("Shape1"))->text(QAccessible::Name), QString("красный: карпы"));
+    QCOMPARE(accessible(child<QWidget>("Shape2"))->text(QAccessible::Name), QString("синий: караси"));
 
-    // The splash is named by the program's title; its caption stays.
+    // The splash is named by the program's title and says what a click on it
+    // does; its caption stays.
     TForm2 splash;
     QCOMPARE(accessible(&splash)->role(), QAccessible::Window);
     QCOMPARE(accessible(&splash)->text(QAccessible::Name), QString("Заверида"));
+    QCOMPARE(accessible(&splash)->text(QAccessible::Description),
+             QString("Заставка программы. Щелчок по ней начинает работу."));
     QCOMPARE(splash.windowTitle(), QString("Form2"));
+}
+
+void TestAccessibility::controlsTakeNoInputWhileBlocked()
+{
+    const char* const controls[] = {"SE1", "Se9", "Button1", "Chart1", "Shape2", "Panel1"};
+    m_form->setInputBlocked(true);
+    for (const char* name : controls) {
+        QVERIFY2(accessible(child<QWidget>(name))->state().disabled, name);
+        // Their look stays that of enabled controls.
+        QVERIFY2(child<QWidget>(name)->isEnabled(), name);
+    }
+    m_form->setInputBlocked(false);
+    for (const char* name : controls)
+        QVERIFY2(!accessible(child<QWidget>(name))->state().disabled, name);
+    // A control disabled in Qt's sense stays so.
+    start()->setEnabled(false);
+    QVERIFY(accessible(start())->state().disabled);
 }
 
 void TestAccessibility::spinButtons_data()
@@ -114,17 +137,26 @@ void TestAccessibility::spinButtons_data()
     QTest::addColumn<int>("minimum");
     QTest::addColumn<int>("maximum");
     QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("description");
 
-    QTest::newRow("SE1") << "SE1" << "Label1" << "Начальное число карпов" << 100 << 10 << 1000 << 10;
-    QTest::newRow("SE2") << "SE2" << "Label9" << "Начальное число карасей" << 100 << 10 << 1000 << 10;
-    QTest::newRow("SE3") << "SE3" << "Label3" << "Коэффициент конкуренции карпов y1" << 2 << 1 << 100 << 1;
-    QTest::newRow("SE4") << "SE4" << "Label4" << "Коэффициент конкуренции карасей y2" << 2 << 1 << 100 << 1;
-    QTest::newRow("SE5") << "SE5" << "Label5" << "Коэффициент размножения карпов e1" << 60 << 1 << 200 << 1;
+    QTest::newRow("SE1") << "SE1" << "Label1" << "Начальное число карпов" << 100 << 10 << 1000 << 10
+                         << "от 10 до 1000, шаг 10";
+    QTest::newRow("SE2") << "SE2" << "Label9" << "Начальное число карасей" << 100 << 10 << 1000 << 10
+                         << "от 10 до 1000, шаг 10";
+    QTest::newRow("SE3") << "SE3" << "Label3" << "Коэффициент конкуренции карпов y1" << 2 << 1 << 100 << 1
+                         << "от 1 до 100, шаг 1";
+    QTest::newRow("SE4") << "SE4" << "Label4" << "Коэффициент конкуренции карасей y2" << 2 << 1 << 100 << 1
+                         << "от 1 до 100, шаг 1";
+    QTest::newRow("SE5") << "SE5" << "Label5" << "Коэффициент размножения карпов e1" << 60 << 1 << 200 << 1
+                         << "от 1 до 200, шаг 1";
     QTest::newRow("SE6, label led by a blank")
-        << "SE6" << "Label6" << "Коэффициент размножения карасей e2" << 80 << 1 << 200 << 1;
-    QTest::newRow("SE7") << "SE7" << "Label7" << "Коэффициент ресурсный карпов m1" << 1 << 0 << 100 << 1;
-    QTest::newRow("SE8") << "SE8" << "Label8" << "Коэффициент ресурсный карасей m2" << 1 << 0 << 100 << 1;
-    QTest::newRow("Se9") << "Se9" << "Label10" << "Длительность опыта" << 100 << 0 << 10000 << 10;
+        << "SE6" << "Label6" << "Коэффициент размножения карасей e2" << 80 << 1 << 200 << 1 << "от 1 до 200, шаг 1";
+    QTest::newRow("SE7") << "SE7" << "Label7" << "Коэффициент ресурсный карпов m1" << 1 << 0 << 100 << 1
+                         << "от 0 до 100, шаг 1";
+    QTest::newRow("SE8") << "SE8" << "Label8" << "Коэффициент ресурсный карасей m2" << 1 << 0 << 100 << 1
+                         << "от 0 до 100, шаг 1";
+    QTest::newRow("Se9, maximum without a group separator")
+        << "Se9" << "Label10" << "Длительность опыта" << 100 << 0 << 10000 << 10 << "от 0 до 10000, шаг 10";
 }
 
 void TestAccessibility::spinButtons()
@@ -136,10 +168,12 @@ void TestAccessibility::spinButtons()
     QFETCH(int, minimum);
     QFETCH(int, maximum);
     QFETCH(int, step);
+    QFETCH(QString, description);
 
     QAccessibleInterface* box = accessible(spin(qPrintable(edit)));
     QCOMPARE(box->role(), QAccessible::SpinBox);
     QCOMPARE(box->text(QAccessible::Name), name);
+    QCOMPARE(box->text(QAccessible::Description), description);
     QVERIFY(box->state().focusable);
     QVERIFY(box->state().editable);
 
@@ -153,6 +187,11 @@ void TestAccessibility::spinButtons()
     QCOMPARE(values->minimumValue().toInt(), minimum);
     QCOMPARE(values->maximumValue().toInt(), maximum);
     QCOMPARE(values->minimumStepSize().toInt(), step);
+
+    // The keys that step are no shortcuts.
+    QAccessibleActionInterface* actions = box->actionInterface();
+    for (const QString& action : actions->actionNames())
+        QVERIFY2(actions->keyBindingsForAction(action).isEmpty(), qPrintable(action));
 }
 
 void TestAccessibility::valueFollowsTheReadingRule_data()
@@ -201,7 +240,6 @@ void TestAccessibility::upAndDownActions()
     const QString action = up ? QAccessibleActionInterface::increaseAction()
                               : QAccessibleActionInterface::decreaseAction();
     QVERIFY(actions->actionNames().contains(action));
-    QCOMPARE(actions->keyBindingsForAction(action), QStringList(up ? "Up" : "Down"));
     actions->doAction(action);
     QCOMPARE(box->text(), stepped);
 
@@ -340,6 +378,9 @@ void TestAccessibility::pressRunsTheModelAfterTheBoxIsLeft()
     QCOMPARE(accessible(start())->role(), QAccessible::Button);
     QCOMPARE(accessible(start())->text(QAccessible::Name), QString("Пуск"));
     QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    // "Пуск" has no shortcut.
+    for (const QString& action : actions->actionNames())
+        QVERIFY2(actions->keyBindingsForAction(action).isEmpty(), qPrintable(action));
 
     actions->doAction(QAccessibleActionInterface::pressAction());
     // The focus has moved first, so the box was pulled into range; the run
@@ -373,8 +414,8 @@ void TestAccessibility::chartDescribesEachRun()
     start()->click();
     const QString finished = picture->text(QAccessible::Description);
     QCOMPARE(finished, QString("Шаги от 0 до 2. Карпы, красные круги: в начале 10, в конце 11.125, "
-                               "наибольшее 11.125. Караси, синие круги: в начале 10, в конце 11.564, "
-                               "наибольшее 11.564."));
+                               "наименьшее 10 на шаге 0, наибольшее 11.125 на шаге 2. Караси, синие круги: "
+                               "в начале 10, в конце 11.564, наименьшее 10 на шаге 0, наибольшее 11.564 на шаге 2."));
     // The button keeps the focus after a press: a screen reader reads the
     // outcome there again. The notification under the chart announces it.
     QCOMPARE(accessible(start())->text(QAccessible::Description), finished);
@@ -406,22 +447,39 @@ void TestAccessibility::describeRun_data()
     QTest::addColumn<std::vector<double>>("carps");
     QTest::addColumn<std::vector<double>>("crucians");
     QTest::addColumn<RunEnd>("end");
+    QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("description");
 
-    QTest::newRow("finished run")
-        << std::vector<double>{100, 300, 250} << std::vector<double>{100, 90, 95} << RunEnd::Completed
-        << "Шаги от 0 до 2. Карпы, красные круги: в начале 100, в конце 250, наибольшее 300. "
-           "Караси, синие круги: в начале 100, в конце 95, наибольшее 100.";
-    QTest::newRow("one step")
-        << std::vector<double>{10} << std::vector<double>{20} << RunEnd::Completed
-        << "Шаги от 0 до 0. Карпы, красные круги: в начале 10, в конце 10, наибольшее 10. "
-           "Караси, синие круги: в начале 20, в конце 20, наибольшее 20.";
+    const QLocale c = QLocale::c();
+    QTest::newRow("dip and recovery")
+        << std::vector<double>{100, 300, 250} << std::vector<double>{100, 37, 95} << RunEnd::Completed << c
+        << "Шаги от 0 до 2. Карпы, красные круги: в начале 100, в конце 250, наименьшее 100 на шаге 0, "
+           "наибольшее 300 на шаге 1. Караси, синие круги: в начале 100, в конце 95, наименьшее 37 на шаге 1, "
+           "наибольшее 100 на шаге 0.";
+    QTest::newRow("ties name their first step")
+        << std::vector<double>{5, 9, 5, 9} << std::vector<double>{7, 7, 7, 7} << RunEnd::Completed << c
+        << "Шаги от 0 до 3. Карпы, красные круги: в начале 5, в конце 9, наименьшее 5 на шаге 0, "
+           "наибольшее 9 на шаге 1. Караси, синие круги: в начале 7, в конце 7, наименьшее 7 на шаге 0, "
+           "наибольшее 7 на шаге 0.";
+    // The chart writes 93 672 483,5 and 1 234,25 here.
+    QTest::newRow("large numbers ungrouped in Russian")
+        << std::vector<double>{1000, 93672483.5} << std::vector<double>{1234.25, 12} << RunEnd::Completed
+        << QLocale(QLocale::Russian, QLocale::Russia)
+        << "Шаги от 0 до 1. Карпы, красные круги: в начале 1000, в конце 93672483,5, наименьшее 1000 на шаге 0, "
+           "наибольшее 93672483,5 на шаге 1. Караси, синие круги: в начале 1234,25, в конце 12, "
+           "наименьшее 12 на шаге 1, наибольшее 1234,25 на шаге 0.";
     QTest::newRow("stopped by the error")
-        << std::vector<double>{100, 900} << std::vector<double>{100, 5} << RunEnd::StoppedByError
+        << std::vector<double>{100, 900} << std::vector<double>{100, 5} << RunEnd::StoppedByError << c
         << "Опыт прерван ошибкой на шаге 2. Шаги от 0 до 1. Карпы, красные круги: в начале 100, в конце 900, "
-           "наибольшее 900. Караси, синие круги: в начале 100, в конце 5, наибольшее 100.";
+           "наименьшее 100 на шаге 0, наибольшее 900 на шаге 1. Караси, синие круги: в начале 100, в конце 5, "
+           "наименьшее 5 на шаге 1, наибольшее 100 на шаге 0.";
+    QTest::newRow("stopped between the species' points")
+        << std::vector<double>{100, 900} << std::vector<double>{100} << RunEnd::StoppedByError << c
+        << "Опыт прерван ошибкой на шаге 2. Шаги от 0 до 1. Карпы, красные круги: в начале 100, в конце 900, "
+           "наименьшее 100 на шаге 0, наибольшее 900 на шаге 1. Караси, синие круги: в начале 100, в конце 100, "
+           "наименьшее 100 на шаге 0, наибольшее 100 на шаге 0.";
     QTest::newRow("stopped before the first point")
-        << std::vector<double>{} << std::vector<double>{} << RunEnd::StoppedByError
+        << std::vector<double>{} << std::vector<double>{} << RunEnd::StoppedByError << c
         << "Опыт прерван ошибкой на шаге 0. Точек нет.";
 }
 
@@ -430,11 +488,12 @@ void TestAccessibility::describeRun()
     QFETCH(std::vector<double>, carps);
     QFETCH(std::vector<double>, crucians);
     QFETCH(RunEnd, end);
+    QFETCH(QLocale, locale);
     QFETCH(QString, description);
     PointSeries series1, series2;
     fill(series1, carps);
     fill(series2, crucians);
-    QCOMPARE(::describeRun(series1, series2, end, QLocale::c()), description);
+    QCOMPARE(::describeRun(series1, series2, end, locale), description);
 }
 
 int main(int argc, char* argv[])

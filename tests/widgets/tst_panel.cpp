@@ -162,8 +162,9 @@ void TestPanel::spinEditsAreNamedByTheirLabels()
         QVERIFY(child<QLabel>(label)->geometry().right() < spin(edit)->x());
         QVERIFY(qAbs(child<QLabel>(label)->geometry().center().y() - spin(edit)->geometry().center().y()) <= 4);
     }
-    QCOMPARE(child<Shape>("Shape1")->accessibleName(), child<QLabel>("Label11")->text());
-    QCOMPARE(child<Shape>("Shape2")->accessibleName(), child<QLabel>("Label12")->text());
+    // A swatch is named by its colour and the word beside it.
+    QCOMPARE(child<Shape>("Shape1")->accessibleName(), "красный: " + child<QLabel>("Label11")->text());
+    QCOMPARE(child<Shape>("Shape2")->accessibleName(), "синий: " + child<QLabel>("Label12")->text());
 }
 
 void TestPanel::captionsFitAndNothingOverlaps()
