@@ -2,7 +2,7 @@
 # The commands of the README. Each installs what it needs and is missing first.
 JOBS := $(shell nproc)
 
-.PHONY: run test package
+.PHONY: run test package windows
 
 run:
 	@scripts/install-deps
@@ -15,6 +15,13 @@ package:
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 	cpack --preset deb
+
+# Qt for Windows is built once per machine (scripts/windows-qt); the program
+# against it, then the installer and the zip in build/.
+windows:
+	@scripts/install-deps --windows
+	qt=$$(scripts/windows-qt) && ZAVERIDA_WINDOWS_QT=$$qt cmake --preset windows
+	cmake --build --preset windows -j $(JOBS) --target windows_packages
 
 test:
 	@scripts/install-deps --test

@@ -88,8 +88,12 @@ void startUp(Application& app)
 
     Form1 = new TForm1;
     Form1->move(TForm1::designPosition);
+#ifndef Q_OS_WIN
     // The window manager must not hand the activation to a disabled window.
+    // Windows gives none to a window disabled natively, and Qt would show it
+    // restored instead of maximised to show it without activating it.
     Form1->setAttribute(Qt::WA_ShowWithoutActivating);
+#endif
     // Its window exists in the normal bounds before it is maximised, so that
     // restoring it returns there.
     Form1->winId();

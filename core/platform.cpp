@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/platform.h"
 
+#if QT_CONFIG(xcb)
 #include "core/x11.h"
 
 #include <QScopeGuard>
 
 #include <algorithm>
+#endif
 
 QByteArray preferredPlatform(const QByteArray& chosen, bool wayland, const QByteArray& display,
                              bool (*hasStayOnTopLayer)(const QByteArray& display))
@@ -15,6 +17,7 @@ QByteArray preferredPlatform(const QByteArray& chosen, bool wayland, const QByte
     return QByteArrayLiteral("xcb");
 }
 
+#if QT_CONFIG(xcb)
 bool x11HasStayOnTopLayer(const QByteArray& display)
 {
     xcb_connection_t* connection = xcb_connect(display.constData(), nullptr);
@@ -30,8 +33,11 @@ bool x11HasStayOnTopLayer(const QByteArray& display)
     return std::find(atoms.begin(), atoms.end(), above) != atoms.end();
 }
 
+#endif
+
 void choosePlatform()
 {
+#if QT_CONFIG(xcb)
     // Where Qt prefers Wayland to X11.
     const bool wayland =
         qEnvironmentVariableIsSet("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland";
@@ -39,4 +45,5 @@ void choosePlatform()
         preferredPlatform(qgetenv("QT_QPA_PLATFORM"), wayland, qgetenv("DISPLAY"), &x11HasStayOnTopLayer);
     if (!platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", platform);
+#endif
 }
