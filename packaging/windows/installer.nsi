@@ -3,7 +3,8 @@
 ; or, run by an administrator, for all users. /S installs silently, and
 ; /CurrentUser or /AllUsers chooses for it. Made by make_installer.cmake,
 ; which passes VERSION, OUTPUT and FILES (the folder of the file lists).
-Unicode true
+; A 64-bit installer, as the program: a 32-bit Windows refuses to start it.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 
 !define PRODUCT "Заверида"
@@ -21,7 +22,6 @@ BrandingText "${PRODUCT} ${VERSION}"
 !define MULTIUSER_USE_PROGRAMFILES64
 !include MultiUser.nsh
 !include MUI2.nsh
-!include x64.nsh
 
 !define MUI_ICON "${__FILEDIR__}\..\..\resources\zaverida.ico"
 !define MUI_UNICON "${__FILEDIR__}\..\..\resources\zaverida.ico"
@@ -43,16 +43,10 @@ VIAddVersionKey /LANG=${LANG_RUSSIAN} "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_RUSSIAN} "LegalCopyright" "GNU GPL 3 или более поздняя"
 
 Function .onInit
-    ${IfNot} ${RunningX64}
-        MessageBox MB_ICONSTOP "${PRODUCT} работает только в 64-разрядной Windows 10 или 11." /SD IDOK
-        Abort
-    ${EndIf}
-    SetRegView 64
     !insertmacro MULTIUSER_INIT
 FunctionEnd
 
 Function un.onInit
-    SetRegView 64
     !insertmacro MULTIUSER_UNINIT
 FunctionEnd
 
@@ -78,6 +72,11 @@ Section "Uninstall"
     !include "${FILES}\removed_files.nsh"
     Delete "$INSTDIR\Uninstall.exe"
     RMDir "$INSTDIR"
+    ; The per-user programs folder that an installation for one user makes,
+    ; if nothing else is in it.
+    ${If} $MultiUser.InstallMode == CurrentUser
+        RMDir "$LOCALAPPDATA\Programs"
+    ${EndIf}
     Delete "${SHORTCUT}"
     DeleteRegKey SHCTX "${UNINSTALL_KEY}"
 SectionEnd
