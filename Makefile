@@ -31,3 +31,6 @@ test:
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+	qt=$$(scripts/windows-qt) && ZAVERIDA_WINDOWS_QT=$$qt cmake --preset windows
+	cmake --build --preset windows -j $(JOBS)
+	ctest --preset windows -j $(JOBS)
