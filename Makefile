@@ -2,7 +2,7 @@
 # The commands of the README. Each installs what it needs and is missing first.
 JOBS := $(shell nproc)
 
-.PHONY: run test package
+.PHONY: run test package windows
 
 run:
 	@scripts/install-deps
@@ -16,6 +16,13 @@ package:
 	cmake --build --preset release -j $(JOBS)
 	cpack --preset deb
 
+# Qt for Windows is built once per machine (scripts/windows-qt); the program
+# against it, then the installer and the zip in build/.
+windows:
+	@scripts/install-deps --windows
+	qt=$$(scripts/windows-qt) && ZAVERIDA_WINDOWS_QT=$$qt cmake --preset windows
+	cmake --build --preset windows -j $(JOBS) --target windows_packages
+
 test:
 	@scripts/install-deps --test
 	cmake --preset default
@@ -24,3 +31,6 @@ test:
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+	qt=$$(scripts/windows-qt) && ZAVERIDA_WINDOWS_QT=$$qt cmake --preset windows
+	cmake --build --preset windows -j $(JOBS)
+	ctest --preset windows -j $(JOBS)

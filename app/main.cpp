@@ -6,7 +6,9 @@
 #include "app/startup.h"
 #include "ui/accessibility.h"
 
+#ifdef __GLIBC__
 #include <malloc.h>
+#endif
 
 #include <memory>
 
@@ -14,10 +16,12 @@ using namespace std::chrono_literals;
 
 int main(int argc, char* argv[])
 {
+#ifdef __GLIBC__
     // The start-up threads allocate for a moment: in the one arena their
     // freed memory serves the windows, in arenas of their own it would stay
     // resident.
     mallopt(M_ARENA_MAX, 1);
+#endif
     if (!hasGraphicalSession(argc, argv)) {
         reportNoGraphicalSession();
         return 1;

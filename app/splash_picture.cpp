@@ -20,7 +20,12 @@ std::future<QImage> pendingSplashPicture;
 
 void startSplashPictureDecode()
 {
+    // Not on Windows: a thread that used Qt crashes now and then as it ends,
+    // in the destructor of one of Qt's thread_local objects (MinGW's emulated
+    // thread-local storage). The picture is then decoded where it is shown.
+#ifndef Q_OS_WIN
     pendingSplashPicture = std::async(std::launch::async, readSplashPicture);
+#endif
 }
 
 QImage splashPicture()

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The splash picture, the progressive JPEG among the resources, decoded on a
-// thread of its own so that the decode overlaps the rest of the start-up.
+// thread of its own so that the decode overlaps the rest of the start-up
+// (except on Windows).
 #pragma once
 
 #include <QImage>
 
-// Starts decoding the picture on a thread of its own.
+// Starts decoding the picture on a thread of its own; does nothing on Windows.
 void startSplashPictureDecode();
 
 // The picture the decode started gave; without one started, or once taken,

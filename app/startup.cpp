@@ -104,8 +104,12 @@ void startUp(Application& app)
     Form1 = new TForm1;
     // A screen smaller than the design would push "Пуск" off it.
     Form1->move(restoredPosition(QGuiApplication::primaryScreen()->availableGeometry(), TForm1::designFrame));
+#ifndef Q_OS_WIN
     // The window manager must not hand the activation to a disabled window.
+    // Windows gives none to a window disabled natively, and Qt would show it
+    // restored instead of maximised to show it without activating it.
     Form1->setAttribute(Qt::WA_ShowWithoutActivating);
+#endif
     // Its window exists in the normal bounds before it is maximised, so that
     // restoring it returns there.
     Form1->winId();

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/disabled_window.h"
 
-#include "core/wayland_state_keeper.h"
 #include "core/window_function_keeper.h"
-#include "core/x11_function_keeper.h"
 
 #include <QAccessible>
 #include <QCoreApplication>
@@ -13,14 +11,30 @@
 
 #include <memory>
 
+// Which keepers there are depends on the platform and Qt's configuration.
+#ifdef Q_OS_WIN
+#include "core/windows_function_keeper.h"
+#else
+#include "core/wayland_state_keeper.h"
+#endif
+#if QT_CONFIG(xcb)
+#include "core/x11_function_keeper.h"
+#endif
+
 namespace {
 
 // The keeper of the platform the application runs on.
 std::unique_ptr<WindowFunctionKeeper> windowFunctionKeeper(QWidget* window)
 {
+#ifdef Q_OS_WIN
+    return windowsFunctionKeeper(window);
+#else
+#if QT_CONFIG(xcb)
     if (auto keeper = x11FunctionKeeper(window))
         return keeper;
+#endif
     return waylandStateKeeper(window);
+#endif
 }
 
 bool isInput(QEvent::Type type)

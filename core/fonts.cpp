@@ -7,14 +7,45 @@
 #include <QFontMetrics>
 #include <QWidget>
 
+#if QT_CONFIG(fontconfig)
 #include <fontconfig/fontconfig.h>
 
 #include <thread>
+#endif
+
+namespace {
+
+// The family with Arial's metrics: Windows has Arial itself, elsewhere its
+// metric twin comes with a package.
+struct DesignedFamily {
+    QString name;
+    const char* missingHint;
+};
+
+DesignedFamily designedFamily()
+{
+#ifdef Q_OS_WIN
+    return {QStringLiteral("Arial"), "Arial is missing"};
+#else
+    return {QStringLiteral("Liberation Sans"), "Liberation Sans is missing (install the package fonts-liberation)"};
+#endif
+}
+
+// The family in place of one the windows name.
+QString standIn(const QString& named)
+{
+    if (named == QLatin1String("MS Sans Serif") || named == QLatin1String("Arial"))
+        return designedFamily().name;
+    return named;
+}
+
+} // namespace
 
 void useDesignFonts()
 {
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    for (const QString& named : {QStringLiteral("MS Sans Serif"), QStringLiteral("Arial")})
+        if (standIn(named) != named)
+            QFont::insertSubstitution(named, standIn(named));
 }
 
 void applyFontPixelSizes(QWidget* window)
@@ -26,34 +57,42 @@ void applyFontPixelSizes(QWidget* window)
         if (!size.isValid())
             continue;
         QFont font = widget->font();
+#ifdef Q_OS_WIN
+        // Windows has an "MS Sans Serif" of other metrics (a bitmap font),
+        // which Qt takes before any substitute.
+        font.setFamily(standIn(font.family()));
+#endif
         font.setPixelSize(size.toInt());
         widget->setFont(font);
     }
 }
 
+#if QT_CONFIG(fontconfig)
 static std::jthread fontConfiguration;
+#endif
 
 void startFontConfiguration()
 {
+#if QT_CONFIG(fontconfig)
     fontConfiguration = std::jthread([] { FcInit(); });
+#endif
 }
 
 // The windows are laid out for Liberation Sans (Arial's metrics). Without it
-// fontconfig gives another family, mostly a wider one: every font is then
+// (or Arial) the font matching gives another family, mostly a wider one: every font is then
 // condensed until a reference line is narrower than in Liberation Sans, so
 // that the captions still fit. Narrower, not as wide: where the family has no
 // condensed face, Qt stretches the glyphs itself and rounds each advance, and
 // a caption as wide as designed ran a pixel over.
 static void condenseFallbackFont(QApplication& app)
 {
-    const QString designed = QStringLiteral("Liberation Sans");
-    QFont font(designed);
+    const DesignedFamily designed = designedFamily();
+    QFont font(designed.name);
     font.setPixelSize(11);
     const QString family = QFontInfo(font).family();
-    if (family == designed)
+    if (family == designed.name)
         return;
-    qWarning("Liberation Sans is missing (install the package fonts-liberation); the captions use %s",
-             qPrintable(family));
+    qWarning("%s; the captions use %s", designed.missingHint, qPrintable(family));
     const QString reference = QStringLiteral("абвгдеёжзийклмнопрстуфхцчшщъыьэюя");
     constexpr int ReferenceWidth = 209; // in Liberation Sans at 11 pixels
     constexpr int NarrowestStretch = 50;
@@ -71,7 +110,9 @@ static void condenseFallbackFont(QApplication& app)
 void setUpApplicationFonts(QApplication& app)
 {
     useDesignFonts();
+#if QT_CONFIG(fontconfig)
     if (fontConfiguration.joinable())
         fontConfiguration.join();
+#endif
     condenseFallbackFont(app);
 }

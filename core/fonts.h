@@ -16,7 +16,8 @@ void useDesignFonts();
 // a size that pixel size; the widgets inside inherit it. The font property of
 // the window descriptions has none, and a style sheet's would wrap every
 // widget below in a style-sheet style, with rules and caches for each (0.4 MB
-// for the main window).
+// for the main window). On Windows the widget's font also takes the mapped
+// family in place of the designed one.
 void applyFontPixelSizes(QWidget* window);
 
 // Has fontconfig read its configuration and font caches on a thread of its

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/platform.h"
 
+#if QT_CONFIG(xcb)
 #include "core/x11.h"
 
 #include <QScopeGuard>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -17,6 +19,7 @@ QByteArray preferredPlatform(const QByteArray& chosen, bool wayland, const QByte
     return QByteArrayLiteral("xcb");
 }
 
+#if QT_CONFIG(xcb)
 bool x11HasStayOnTopLayer(const QByteArray& display)
 {
     xcb_connection_t* connection = xcb_connect(display.constData(), nullptr);
@@ -32,8 +35,11 @@ bool x11HasStayOnTopLayer(const QByteArray& display)
     return std::find(atoms.begin(), atoms.end(), above) != atoms.end();
 }
 
+#endif
+
 void choosePlatform()
 {
+#if QT_CONFIG(xcb)
     // Where Qt prefers Wayland to X11.
     const bool wayland =
         qEnvironmentVariableIsSet("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland";
@@ -41,10 +47,17 @@ void choosePlatform()
         preferredPlatform(qgetenv("QT_QPA_PLATFORM"), wayland, qgetenv("DISPLAY"), &x11HasStayOnTopLayer);
     if (!platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", platform);
+#endif
 }
 
 bool hasGraphicalSession(int argc, const char* const* argv)
 {
+#ifdef Q_OS_WIN
+    // A Windows program always has its desktop.
+    Q_UNUSED(argc)
+    Q_UNUSED(argv)
+    return true;
+#else
     for (const char* variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
         if (!qEnvironmentVariableIsEmpty(variable))
             return true;
@@ -52,6 +65,7 @@ bool hasGraphicalSession(int argc, const char* const* argv)
     return std::any_of(argv + 1, argv + argc, [](std::string_view argument) {
         return argument == "-platform" || argument == "--platform";
     });
+#endif
 }
 
 void reportNoGraphicalSession()

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QtGui/qtguiglobal.h>
 
 // The platform plugin to ask Qt for: X11 where the user chose none, Qt would
 // take Wayland (`wayland`: a Wayland display or session is named) and the X
@@ -15,11 +16,14 @@
 QByteArray preferredPlatform(const QByteArray& chosen, bool wayland, const QByteArray& display,
                              bool (*hasStayOnTopLayer)(const QByteArray& display));
 
+#if QT_CONFIG(xcb)
 // Whether the X server's window manager announces _NET_WM_STATE_ABOVE;
 // false when the server cannot be reached.
 bool x11HasStayOnTopLayer(const QByteArray& display);
+#endif
 
-// Sets QT_QPA_PLATFORM to the preferred platform, if any.
+// Sets QT_QPA_PLATFORM to the preferred platform, if any; where Qt has no X11
+// platform (Windows) there is no choice to make.
 void choosePlatform();
 
 // Whether Qt may find a platform for the windows: one was chosen (by

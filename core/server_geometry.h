@@ -8,8 +8,14 @@
 // to Qt.
 #pragma once
 
+#include <QtGui/qtguiglobal.h>
+
 class QWidget;
 
 // From the window's next mapping on, for as long as it lives. Nothing happens
 // where the application does not run on X11.
+#if QT_CONFIG(xcb)
 void followServerGeometry(QWidget* window);
+#else
+inline void followServerGeometry(QWidget*) {}
+#endif

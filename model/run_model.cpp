@@ -2,6 +2,7 @@
 #include "model/run_model.h"
 
 #include <chrono>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 
@@ -15,6 +16,26 @@ using Extended = long double;
 constexpr Extended StepLength = 0.1L;  // also the share of N that sets the noise width
 constexpr Extended OffsetShare = 0.05L;
 constexpr double Floor = -1000.0;
+
+// The x87 unit rounds every result to the precision its control word asks
+// for, whatever the type: Linux starts a thread at 64 bits, Windows x64 at 53.
+// A run asks for 64 bits itself and gives the caller's word back.
+class ExtendedPrecision {
+public:
+    ExtendedPrecision()
+    {
+        __asm__ volatile("fnstcw %0" : "=m"(m_saved));
+        const std::uint16_t extended = m_saved | PrecisionControl;
+        __asm__ volatile("fldcw %0" : : "m"(extended));
+    }
+    ~ExtendedPrecision() { __asm__ volatile("fldcw %0" : : "m"(m_saved)); }
+    ExtendedPrecision(const ExtendedPrecision&) = delete;
+    ExtendedPrecision& operator=(const ExtendedPrecision&) = delete;
+
+private:
+    static constexpr std::uint16_t PrecisionControl = 0x300; // both bits set: 64 bits
+    std::uint16_t m_saved = 0;
+};
 
 // round() of the run-time library: nearest, ties to even (the default rounding
 // mode), into 64 bits. The bounds are the values whose rounding leaves the range.
@@ -88,6 +109,7 @@ void Simulate(const ParameterSet& params, RandomSource& random, StepObserver& ob
     double plot2 = N2;
     if (params.Duration < 0)
         return;
+    const ExtendedPrecision precision;
 
     // Duration + 1 steps; the observations of the last one are drawn but not plotted.
     const std::int64_t steps = std::int64_t(params.Duration) + 1;

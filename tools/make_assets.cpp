@@ -2,12 +2,15 @@
 // Draws the splash picture and the application icon and writes them into the
 // source folder given as the only argument: app/splash.jpg (a progressive
 // JPEG, 500 x 375), resources/MAINICON.xpm (32 x 32 in the standard 16-colour
-// palette, the window icon) and the icon theme's pictures under
-// resources/icons/hicolor/ (PNG at each size, and SVG).
+// palette, the window icon), the icon theme's pictures under
+// resources/icons/hicolor/ (PNG at each size, and SVG) and the Windows
+// executable's icon resources/zaverida.ico.
 // The committed files are this program's output; run it again after changing
 // a drawing.
+#include <QBuffer>
 #include <QColor>
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -276,6 +279,35 @@ bool writeThemeIcons(const QString& theme)
     return p.end();
 }
 
+// The sizes Windows asks an executable's icon for, each a PNG image: an ICO
+// directory of 16-byte entries, then the images.
+bool writeWindowsIcon(const QString& path)
+{
+    constexpr std::array<int, 7> sizes = {16, 24, 32, 48, 64, 128, 256};
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QDataStream out(&file);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out << quint16(0) << quint16(1) << quint16(sizes.size());
+    QList<QByteArray> images;
+    quint32 offset = 6 + 16 * sizes.size();
+    for (const int size : sizes) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        themeIcon(size).save(&buffer, "png");
+        const auto side = quint8(size == 256 ? 0 : size); // 0 stands for 256
+        out << side << side << quint8(0) << quint8(0) << quint16(1) << quint16(32) << quint32(png.size())
+            << offset;
+        offset += png.size();
+        images.append(png);
+    }
+    for (const QByteArray& png : std::as_const(images))
+        out.writeRawData(png.constData(), int(png.size()));
+    return out.status() == QDataStream::Ok && file.flush();
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -298,6 +330,10 @@ int main(int argc, char* argv[])
     QFile icon(folder + QStringLiteral("/MAINICON.xpm"));
     if (!icon.open(QIODevice::WriteOnly) || icon.write(iconXpm(iconPicture())) < 0) {
         std::fprintf(stderr, "MAINICON.xpm: %s\n", qPrintable(icon.errorString()));
+        return 1;
+    }
+    if (!writeWindowsIcon(folder + QStringLiteral("/zaverida.ico"))) {
+        std::fprintf(stderr, "zaverida.ico: cannot be written\n");
         return 1;
     }
     return writeThemeIcons(folder + QStringLiteral("/icons/hicolor")) ? 0 : 1;

@@ -35,6 +35,15 @@ private:
 // Bit-for-bit: QCOMPARE on doubles would forgive the last bits.
 std::uint64_t bits(double value) { return std::bit_cast<std::uint64_t>(value); }
 
+std::uint16_t x87ControlWord()
+{
+    std::uint16_t word = 0;
+    __asm__ volatile("fnstcw %0" : "=m"(word));
+    return word;
+}
+
+void setX87ControlWord(std::uint16_t word) { __asm__ volatile("fldcw %0" : : "m"(word)); }
+
 ParameterSet frozen(std::int32_t n1, std::int32_t n2)
 {
     // With every coefficient 0 the state never moves, so each step observes it again.
@@ -48,6 +57,8 @@ class TestRunModel : public QObject {
 
 private slots:
     void defaultRun();
+    void callersPrecisionLeavesTheBits_data();
+    void callersPrecisionLeavesTheBits();
     void drawsRequested();
     void pointsCarryNoLabelAndNoColour();
     void carpSteps_data();
@@ -93,6 +104,33 @@ void TestRunModel::defaultRun()
     QVERIFY(qAbs(carps.y(100) / 1.05 - 0.09914) < 1e-5);
     QVERIFY(qAbs(crucians.y(100) / 1.05 - 78.164) < 1e-3);
     // Bit for bit, as an exact rational evaluation of the same formulas gives them.
+    QCOMPARE(bits(carps.y(100)), bits(0.10409230329234652));
+    QCOMPARE(bits(crucians.y(100)), bits(82.07219228599789));
+}
+
+// The precision control of the caller's thread (Windows x64 starts threads at
+// 53 bits) changes neither a bit of the run nor, afterwards, the caller's word.
+void TestRunModel::callersPrecisionLeavesTheBits_data()
+{
+    QTest::addColumn<std::uint16_t>("precisionControl");
+    QTest::newRow("24 bits") << std::uint16_t(0x000);
+    QTest::newRow("53 bits") << std::uint16_t(0x200);
+    QTest::newRow("64 bits") << std::uint16_t(0x300);
+}
+
+void TestRunModel::callersPrecisionLeavesTheBits()
+{
+    QFETCH(std::uint16_t, precisionControl);
+    const std::uint16_t before = x87ControlWord();
+    const std::uint16_t callers = (before & ~0x300) | precisionControl;
+    PointSeries carps, crucians;
+    ScriptedRandom random;
+    setX87ControlWord(callers);
+    RunModel(ParameterSet{}, carps, crucians, random);
+    const std::uint16_t after = x87ControlWord();
+    setX87ControlWord(before);
+
+    QCOMPARE(after, callers);
     QCOMPARE(bits(carps.y(100)), bits(0.10409230329234652));
     QCOMPARE(bits(crucians.y(100)), bits(82.07219228599789));
 }

@@ -36,6 +36,8 @@ private slots:
     void warnsOnlyWithoutLiberation();
     void captionsFit_data();
     void captionsFit();
+    void captionsInTheDesignedFamily_data();
+    void captionsInTheDesignedFamily();
 };
 
 void TestFontFallback::warnsOnlyWithoutLiberation()
@@ -76,6 +78,32 @@ void TestFontFallback::captionsFit()
                                 .arg(room.width()).arg(room.height())));
     }
     QVERIFY(captions > 0);
+}
+
+void TestFontFallback::captionsInTheDesignedFamily_data()
+{
+    captionsFit_data();
+}
+
+// Arial's metrics: Liberation Sans, or on Windows Arial itself, not the
+// "MS Sans Serif" that Windows has too.
+void TestFontFallback::captionsInTheDesignedFamily()
+{
+    if (withoutLiberation())
+        QSKIP("the fallback family stands in");
+    QFETCH(bool, splash);
+    std::unique_ptr<QWidget> window;
+    if (splash)
+        window = std::make_unique<TForm2>();
+    else
+        window = std::make_unique<TForm1>();
+#ifdef Q_OS_WIN
+    const QString designed = QStringLiteral("Arial");
+#else
+    const QString designed = QStringLiteral("Liberation Sans");
+#endif
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        QCOMPARE(QFontInfo(label->font()).family(), designed);
 }
 
 int main(int argc, char* argv[])

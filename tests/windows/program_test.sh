@@ -1,0 +1,159 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The Windows program under Wine (run it inside scripts/wine-session), seen
+# from outside: its windows' states through probe.exe (Win32), the input
+# through xdotool, a box's text through the clipboard, the runs through the
+# chart's pixels. Every scenario ends by closing the main window, which must
+# end with 0.
+#   program_test.sh <zaverida.exe> <probe.exe> <its Form1.ui> start-up|panel|error-run|start-loop
+set -uo pipefail
+
+app=$1
+probe=$2
+scenario=$4
+here=$(dirname "$0")
+. "$here/../e2e/harness.sh"
+readPlaces "$3" SE1 SE2 SE7 SE8 Se9 Button1
+read -r screenWidth screenHeight _ <<<"$(tr x ' ' <<<"${E2E_SCREEN:-1024x768x24}")"
+# probe.exe finds the C++ run-time DLLs beside the program.
+appFolder=$(cd "$(dirname "$app")" && pwd)
+export WINEPATH="Z:${appFolder//\//\\}"
+
+key() { xdotool key --delay 60 "$@"; sleep 0.15; }
+typeText() { xdotool type --delay 60 -- "$1"; sleep 0.15; }
+
+lineOf() { wine "$probe" 2>/dev/null | tr -d '\r' | grep -m 1 "^$1|"; } # <title>: probe.exe's line of that window
+shownWith() { # <title> <state>...: the window is shown, in each state
+    local line state
+    line=$(lineOf "$1") || return 1
+    for state in "${@:2}"; do
+        [[ " ${line##*|} " == *" $state "* ]] || return 1
+    done
+}
+notShown() { ! lineOf "$1" >/dev/null; }
+frameOf() { lineOf "$1" | cut -d'|' -f2; } # "x y width height"
+clientOriginOf() { lineOf "$1" | cut -d'|' -f3; }
+closeButtonOf() { # <title>: "x y" of the close button at the right end of its title bar
+    local x y width _ cx cy
+    read -r x y width _ <<<"$(frameOf "$1")"
+    read -r cx cy <<<"$(clientOriginOf "$1")"
+    local border=$((cx - x)) top=$((y > 0 ? y : 0))
+    echo $((x + width - border - 10)) $(((top + cy) / 2))
+}
+clickAt() { xdotool mousemove "$1" "$2" click 1; sleep 0.2; }
+
+clickIntoBox() { # <box>
+    local x y
+    read -r x y <<<"$(textSpotOf "$1")"
+    clickAt $((ox + x)) $((oy + y))
+}
+textOf() { clickIntoBox "$1"; focusedText; }
+expectText() { # <box> <text>
+    local actual
+    actual=$(textOf "$1")
+    [ "$actual" = "$2" ] || fail "$1 shows \"$actual\", expected \"$2\""
+}
+setBox() { clickIntoBox "$1"; key ctrl+a; typeText "$2"; }
+clickStart() {
+    local x y
+    read -r x y <<<"$(centreOf Button1)"
+    clickAt $((ox + x)) $((oy + y))
+}
+# The chart lies below the panel and its gap.
+chartPixels() { pixelsOf root "${screenWidth}x$((screenHeight - oy - 133))+0+$((oy + 133))" "$1"; }
+chartShows() { [ "$(chartPixels FF0000)" -gt 20 ] && [ "$(chartPixels 0000FF)" -gt 20 ]; }
+
+main=Заверида
+startUp() { # the program started, up to the splash in front of the disabled main window
+    startProgram wine "$app"
+    waitUntil shownWith Form2 enabled topmost foreground || fail "the splash is not in front"
+    waitUntil shownWith "$main" disabled maximised || fail "the main window is not maximised and disabled"
+}
+dismissSplash() { # a click on the splash; the panel's place as ox, oy
+    local x y width height
+    read -r x y width height <<<"$(frameOf Form2)"
+    clickAt $((x + width / 2)) $((y + height / 2))
+    waitUntil shownWith "$main" enabled maximised foreground || fail "the main window did not become active"
+    waitUntil notShown Form2 || fail "the splash stayed"
+    read -r ox oy <<<"$(clientOriginOf "$main")"
+}
+closeMain() {
+    clickAt $(closeButtonOf "$main")
+    expectExit 0
+}
+
+case $scenario in
+start-up)
+    startUp
+    read -r x y width height <<<"$(frameOf Form2)"
+    [ "$x $y" = "$(((screenWidth - width) / 2)) $(((screenHeight - height) / 2))" ] ||
+        fail "the splash ($width x $height) stands at $x $y, not centred on $screenWidth x $screenHeight"
+    [ -n "${E2E_SCREENSHOT:-}" ] && import -window root "$E2E_SCREENSHOT"
+    # The disabled window: a click into a box, its close button, a drag of its
+    # title bar and a double click on it change nothing.
+    before=$(frameOf "$main")
+    read -r ox oy <<<"$(clientOriginOf "$main")"
+    clickIntoBox SE1
+    clickAt $(closeButtonOf "$main")
+    xdotool mousemove 300 $((oy / 2)) mousedown 1 mousemove 400 200 mouseup 1
+    xdotool mousemove 300 $((oy / 2)) click --repeat 2 1
+    sleep 0.5
+    running || fail "the program ended"
+    shownWith "$main" disabled maximised || fail "the main window changed: $(lineOf "$main")"
+    [ "$(frameOf "$main")" = "$before" ] || fail "the main window moved to $(frameOf "$main")"
+    shownWith Form2 topmost foreground || fail "the splash lost the front: $(lineOf Form2)"
+    dismissSplash
+    # The focus starts in SE1, its text selected.
+    [ "$(focusedText)" = 100 ] || fail "SE1 does not start with 100 in focus"
+    closeMain
+    ;;
+panel)
+    startUp
+    dismissSplash
+    typeText 50
+    # The tab order runs SE1 … SE6, then SE8 before SE7.
+    key Tab Tab Tab Tab Tab Tab
+    typeText 3
+    expectText SE1 50
+    expectText SE8 3
+    expectText SE7 1
+    clickStart
+    waitUntil chartShows || fail "the run did not draw both series"
+    closeMain
+    ;;
+error-run)
+    startUp
+    dismissSplash
+    setBox SE7 0
+    setBox Se9 794
+    clickStart
+    waitUntil shownWith zaverida enabled foreground || fail "no error box in front after the growing run"
+    # A message box copies its title, text and buttons with Ctrl+C.
+    key ctrl+c
+    boxText() { xclip -o -selection clipboard 2>/dev/null | tr -d '\r'; }
+    saysError() { boxText | grep -qx 'Invalid floating point operation.'; }
+    waitUntil saysError || fail "the error box says: $(boxText)"
+    key Return
+    waitUntil notShown zaverida || fail "the error box did not close"
+    waitUntil chartShows || fail "the points before the error are not shown"
+    shownWith "$main" enabled foreground || fail "the main window is not active again"
+    closeMain
+    ;;
+start-loop)
+    # Starts and ends again and again: none may crash at its start or end.
+    for round in $(seq "${ZAVERIDA_START_ROUNDS:-50}"); do
+        startUp
+        dismissSplash
+        clickAt $(closeButtonOf "$main")
+        waitUntil exited || fail "round $round: the program is still running"
+        wait "$pid"
+        code=$?
+        pid=
+        [ "$code" -eq 0 ] || fail "round $round: exit code $code"
+    done
+    echo "$round starts, each ended with 0"
+    ;;
+*)
+    fail "unknown scenario"
+    ;;
+esac
