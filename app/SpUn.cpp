@@ -15,7 +15,9 @@
 TForm2* Form2 = nullptr;
 
 TForm2::TForm2(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+    // An ordinary window's type: window managers focus it when it maps, as
+    // they do not a utility window (mutter, marco, KWin) or a splash screen.
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       m_ui(std::make_unique<Ui::TForm2>())
 {
     m_ui->setupUi(this);

@@ -4,6 +4,7 @@
 #include "app/SpUn.h"
 #include "app/splash_picture.h"
 #include "core/application.h"
+#include "core/window_system.h"
 #include "ui/form1.h"
 
 #include <QFileInfo>
@@ -84,6 +85,8 @@ void startUp(Application& app)
     Form2 = new TForm2;
     app.setMainForm(Form2);
     Form2->move(centredPosition(QGuiApplication::primaryScreen()->geometry(), Form2->size()));
+    Form2->setWindowTitle(app.title());
+    markStandIn(Form2);
     showPainted(Form2);
 
     Form1 = new TForm1;
@@ -95,6 +98,8 @@ void startUp(Application& app)
     Form1->winId();
     Form1->showMaximized();
     keepSplashInFront();
+    // A window manager may focus neither window once both are mapped.
+    requestActivation(Form2);
 }
 
 void shutDown()
