@@ -14,8 +14,22 @@
 
 TForm2* Form2 = nullptr;
 
+namespace {
+
+// On X11 an ordinary window's type: window managers focus it when it maps, as
+// they do not a utility window (mutter, marco, KWin) or a splash screen, and
+// the window-system marks keep it off the taskbar. On Windows a tool window
+// has no taskbar button of its own.
+#ifdef Q_OS_WIN
+constexpr Qt::WindowType SplashType = Qt::Tool;
+#else
+constexpr Qt::WindowType SplashType = Qt::Window;
+#endif
+
+} // namespace
+
 TForm2::TForm2(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+    : QWidget(parent, SplashType | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       m_ui(std::make_unique<Ui::TForm2>())
 {
     m_ui->setupUi(this);

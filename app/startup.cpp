@@ -5,6 +5,7 @@
 #include "app/splash_picture.h"
 #include "core/application.h"
 #include "core/server_geometry.h"
+#include "core/window_system.h"
 #include "ui/form1.h"
 
 #include <QFileInfo>
@@ -98,6 +99,8 @@ void startUp(Application& app)
     Form2 = new TForm2;
     app.setMainForm(Form2);
     Form2->move(centredPosition(QGuiApplication::primaryScreen()->geometry(), Form2->size()));
+    Form2->setWindowTitle(app.title());
+    markStandIn(Form2);
     followServerGeometry(Form2);
     showPainted(Form2);
 
@@ -116,6 +119,8 @@ void startUp(Application& app)
     followServerGeometry(Form1);
     Form1->showMaximized();
     keepSplashInFront();
+    // A window manager may focus neither window once both are mapped.
+    requestActivation(Form2);
 }
 
 void shutDown()

@@ -4,6 +4,7 @@
 #include "core/disabled_window.h"
 #include "core/fonts.h"
 #include "core/x11_session.h"
+#include "core/window_system.h"
 
 #include <QFileInfo>
 #include <QIcon>
@@ -74,7 +75,7 @@ void Application::refuseActivation(QWidget* window)
     // like a disabled window elsewhere, it passes the activation on.
     if (window->isWindow() && !isWindowEnabled(window) && m_mainForm && m_mainForm != window
         && m_mainForm->isVisible() && isWindowEnabled(m_mainForm))
-        m_mainForm->activateWindow();
+        requestActivation(m_mainForm);
 }
 
 void Application::terminate()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/wayland_state_keeper.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QPointer>
 #include <QWidget>
@@ -22,15 +23,7 @@ public:
             watchStates(m_window->windowHandle());
     }
 
-    // Wayland tells a client of no minimise and lets none undo it: a window
-    // minimised by Qt's own title bar shows again mapped anew.
-    void release() override
-    {
-        if (m_minimisedMeanwhile && !m_window->isMinimized()) {
-            m_window->hide();
-            m_window->show();
-        }
-    }
+    void release() override {}
 
 private:
     void keepMaximised()
@@ -44,18 +37,39 @@ private:
         }
     }
 
+    // Wayland lets no client undo a minimise, and Qt's own title bar offers
+    // one whatever the window's flags: the window is mapped anew at once, and
+    // so are its transient windows (the splash), which mutter hides with it
+    // and weston places anew.
     void watchStates(QWindow* window)
     {
         m_statesWatched = window;
         connect(window, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
-            m_minimisedMeanwhile = m_minimisedMeanwhile || state == Qt::WindowMinimized;
+            if (state == Qt::WindowMinimized)
+                QMetaObject::invokeMethod(this, [this] { mapAnew(); }, Qt::QueuedConnection);
         });
+    }
+
+    void mapAnew()
+    {
+        QList<QWidget*> transients;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible() && widget->windowHandle() != nullptr
+                && widget->windowHandle()->transientParent() == m_window->windowHandle())
+                transients.append(widget);
+        m_window->hide();
+        m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
+        m_window->show();
+        for (QWidget* transient : transients) {
+            transient->hide();
+            transient->show();
+            transient->activateWindow();
+        }
     }
 
     QWidget* m_window;
     bool m_keptMaximised = false;
     QPointer<QWindow> m_statesWatched; // the QWindow whose state changes are seen
-    bool m_minimisedMeanwhile = false;
 };
 
 } // namespace

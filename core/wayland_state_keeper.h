@@ -2,8 +2,7 @@
 // Where no window manager can be asked to withdraw its functions (Wayland,
 // whose compositor or Qt's own title bar restores and moves a window before
 // any event reaches it), a disabled window is kept in its states instead:
-// maximised again when restored, and shown again when enabled if it was
-// minimised meanwhile.
+// maximised again when restored, and mapped anew at once when minimised.
 #pragma once
 
 #include "core/window_function_keeper.h"

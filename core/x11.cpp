@@ -3,6 +3,8 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
+
 xcb_connection_t* x11Connection()
 {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
@@ -31,4 +33,47 @@ std::vector<std::uint32_t> x11Property32(xcb_connection_t* connection, xcb_windo
         return {};
     const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
     return {values, values + xcb_get_property_value_length(reply.get()) / 4};
+}
+
+void x11SendToRoot(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t type,
+                   const std::array<std::uint32_t, 5>& data)
+{
+    const X11Reply<xcb_query_tree_reply_t> tree(
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr), &std::free);
+    if (!tree)
+        return;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = type;
+    std::copy(data.begin(), data.end(), message.data.data32);
+    xcb_send_event(connection, false, tree->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+}
+
+std::optional<MotifHints> x11MotifHints(xcb_connection_t* connection, xcb_window_t window)
+{
+    const xcb_atom_t atom = x11Atom(connection, "_MOTIF_WM_HINTS");
+    const std::vector<std::uint32_t> values = x11Property32(connection, window, atom, atom, 5);
+    MotifHints hints{};
+    if (values.size() != hints.size())
+        return std::nullopt;
+    std::copy(values.begin(), values.end(), hints.begin());
+    return hints;
+}
+
+void x11SetMotifHints(xcb_connection_t* connection, xcb_window_t window, const MotifHints& hints)
+{
+    const xcb_atom_t atom = x11Atom(connection, "_MOTIF_WM_HINTS");
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom, atom, 32,
+                        static_cast<std::uint32_t>(hints.size()), hints.data());
+}
+
+MotifHints withCloseAlone(MotifHints hints)
+{
+    hints[0] |= motifHintsFunctions;
+    hints[1] = motifFunctionClose;
+    return hints;
 }

@@ -4,9 +4,11 @@
 
 #include <xcb/xcb.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -26,3 +28,20 @@ xcb_atom_t x11Atom(xcb_connection_t* connection, std::string_view name, bool onl
 // them; none where the window has no such property.
 std::vector<std::uint32_t> x11Property32(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
                                          xcb_atom_t type, std::uint32_t length);
+
+// Sends a client message about the window to the root window that holds it,
+// as the window manager expects requests to change a mapped window's state.
+void x11SendToRoot(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t type,
+                   const std::array<std::uint32_t, 5>& data);
+
+// _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status. With
+// the functions flag set, the window manager offers only the functions named.
+using MotifHints = std::array<std::uint32_t, 5>;
+constexpr std::uint32_t motifHintsFunctions = 1;
+constexpr std::uint32_t motifFunctionClose = 32;
+
+// The window's Motif hints, if it has any.
+std::optional<MotifHints> x11MotifHints(xcb_connection_t* connection, xcb_window_t window);
+void x11SetMotifHints(xcb_connection_t* connection, xcb_window_t window, const MotifHints& hints);
+// The hints with close alone among the functions; the decorations stay.
+MotifHints withCloseAlone(MotifHints hints);

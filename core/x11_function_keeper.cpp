@@ -5,27 +5,73 @@
 
 #include <QEvent>
 #include <QRect>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 
 namespace {
 
-// _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status.
-using MotifHints = std::array<std::uint32_t, 5>;
-constexpr std::uint32_t motifHintsFunctions = 1;
-constexpr std::uint32_t motifFunctionClose = 32;
+// _NET_WM_STATE's actions, and the source of a request that comes from the
+// application itself.
+constexpr std::uint32_t stateRemove = 0;
+constexpr std::uint32_t stateAdd = 1;
+constexpr std::uint32_t fromApplication = 1;
+// _NET_WM_DESKTOP of a window on every workspace.
+constexpr std::uint32_t allDesktops = 0xFFFFFFFF;
+
+void changeStates(xcb_connection_t* connection, xcb_window_t window, std::uint32_t action, const char* first,
+                  const char* second)
+{
+    x11SendToRoot(connection, window, x11Atom(connection, "_NET_WM_STATE"),
+                  {action, x11Atom(connection, first), second != nullptr ? x11Atom(connection, second) : std::uint32_t{XCB_ATOM_NONE},
+                   fromApplication, 0});
+}
+
+bool hasState(xcb_connection_t* connection, xcb_window_t window, const char* name)
+{
+    const std::vector<std::uint32_t> states =
+        x11Property32(connection, window, x11Atom(connection, "_NET_WM_STATE"), XCB_ATOM_ATOM, 64);
+    return std::find(states.begin(), states.end(), x11Atom(connection, name)) != states.end();
+}
+
+std::optional<std::uint32_t> cardinal(xcb_connection_t* connection, xcb_window_t window, const char* name)
+{
+    const std::vector<std::uint32_t> values = x11Property32(connection, window, x11Atom(connection, name),
+                                                            XCB_ATOM_CARDINAL, 1);
+    if (values.empty())
+        return std::nullopt;
+    return values.front();
+}
+
+xcb_window_t rootOf(xcb_connection_t* connection, xcb_window_t window)
+{
+    const X11Reply<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr), &std::free);
+    return geometry ? geometry->root : xcb_window_t{XCB_WINDOW_NONE};
+}
+
+// Back on the workspace the user looks at, where the splash was clicked.
+void bringToCurrentDesktop(xcb_connection_t* connection, xcb_window_t window)
+{
+    const std::optional<std::uint32_t> current =
+        cardinal(connection, rootOf(connection, window), "_NET_CURRENT_DESKTOP");
+    const std::optional<std::uint32_t> desktop = cardinal(connection, window, "_NET_WM_DESKTOP");
+    if (current && desktop && *desktop != *current && *desktop != allDesktops)
+        x11SendToRoot(connection, window, x11Atom(connection, "_NET_WM_DESKTOP"),
+                      {*current, fromApplication, 0, 0, 0});
+}
 
 // Puts the window's frame at its normal bounds, then asks the window manager
 // to maximise it, in one go: the window manager takes the requests in order,
 // so it keeps those bounds for the restore.
 void maximiseFrom(xcb_connection_t* connection, xcb_window_t window, const QRect& normal)
 {
+    changeStates(connection, window, stateRemove, "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_MAXIMIZED_VERT");
     const std::array<std::uint32_t, 4> bounds = {
         static_cast<std::uint32_t>(normal.x()), static_cast<std::uint32_t>(normal.y()),
         static_cast<std::uint32_t>(normal.width()), static_cast<std::uint32_t>(normal.height())};
@@ -33,42 +79,12 @@ void maximiseFrom(xcb_connection_t* connection, xcb_window_t window, const QRect
                          XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH
                              | XCB_CONFIG_WINDOW_HEIGHT,
                          bounds.data());
-
-    const X11Reply<xcb_query_tree_reply_t> tree(
-        xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr), &std::free);
-    if (!tree)
-        return;
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = window;
-    message.type = x11Atom(connection, "_NET_WM_STATE");
-    constexpr std::uint32_t add = 1;
-    constexpr std::uint32_t fromApplication = 1;
-    message.data.data32[0] = add;
-    message.data.data32[1] = x11Atom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ");
-    message.data.data32[2] = x11Atom(connection, "_NET_WM_STATE_MAXIMIZED_VERT");
-    message.data.data32[3] = fromApplication;
-    xcb_send_event(connection, false, tree->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
-}
-
-// The Motif hints Qt wrote for the window, if any, so that they can be put back.
-std::optional<MotifHints> readMotifHints(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t atom)
-{
-    const std::vector<std::uint32_t> values = x11Property32(connection, window, atom, atom, 5);
-    MotifHints hints{};
-    if (values.size() != hints.size())
-        return std::nullopt;
-    std::copy(values.begin(), values.end(), hints.begin());
-    return hints;
+    changeStates(connection, window, stateAdd, "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_MAXIMIZED_VERT");
 }
 
 class X11FunctionKeeper : public WindowFunctionKeeper {
 public:
-    X11FunctionKeeper(QWidget* window, xcb_connection_t* connection)
-        : m_window(window), m_connection(connection), m_atom(x11Atom(connection, "_MOTIF_WM_HINTS"))
+    X11FunctionKeeper(QWidget* window, xcb_connection_t* connection) : m_window(window), m_connection(connection)
     {
         if (m_window->windowHandle() != nullptr && m_window->windowHandle()->isExposed())
             withdraw();
@@ -76,10 +92,8 @@ public:
 
     void windowEvent(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::WinIdChange && watched == m_window) {
-            m_qtHintsRead = false;
-            m_withdrawn = false;
-        }
+        if (watched == m_window)
+            noteChange(event->type());
         // Told once the window is mapped: openbox does not maximise a window
         // that maps without the maximise function.
         if (event->type() == QEvent::Expose && !m_withdrawn && watched == m_window->windowHandle()
@@ -93,14 +107,10 @@ public:
         if (window == XCB_WINDOW_NONE || !m_withdrawn)
             return;
         if (!m_qtHints)
-            xcb_delete_property(m_connection, window, m_atom);
+            xcb_delete_property(m_connection, window, x11Atom(m_connection, "_MOTIF_WM_HINTS"));
         else
-            writeHints(window, *m_qtHints);
-        // openbox drops the maximised state of a window that may not be
-        // resized, keeping its size. Maximised again from its normal bounds,
-        // it is restored to them later.
-        if (m_wasMaximised && !m_window->isMaximized())
-            maximiseFrom(m_connection, window, m_normalGeometry);
+            x11SetMotifHints(m_connection, window, *m_qtHints);
+        restoreStartStates(window);
         xcb_flush(m_connection);
     }
 
@@ -113,10 +123,45 @@ private:
         return static_cast<xcb_window_t>(m_window->winId());
     }
 
-    void writeHints(xcb_window_t window, const MotifHints& hints)
+    // A window manager that ignores the hints (KWin, fluxbox, icewm in
+    // part) may restore the window and maximise it again elsewhere; its
+    // normal bounds may have changed meanwhile.
+    void noteChange(QEvent::Type type)
     {
-        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, m_atom, m_atom, 32,
-                            static_cast<std::uint32_t>(hints.size()), hints.data());
+        if (type == QEvent::WinIdChange) {
+            m_qtHintsRead = false;
+            m_withdrawn = false;
+        } else if (type == QEvent::WindowStateChange && m_wasMaximised
+                   && m_window->windowState() != Qt::WindowMaximized) {
+            m_leftMaximised = true;
+        }
+    }
+
+    // Maximised where a maximised window stands: over the whole work area,
+    // sticking out of it by its frame's borders at most. A pager may move or
+    // size a maximised window without restoring it.
+    bool standsMaximised() const
+    {
+        const QRect available = m_window->screen()->availableGeometry();
+        const QRect client = m_window->geometry();
+        return m_window->isMaximized() && m_window->frameGeometry().contains(available)
+            && client.width() <= available.width() && client.height() <= available.height();
+    }
+
+    // As at start: unshaded, not full-screen, on the workspace in view, and
+    // maximised from the normal bounds. openbox drops the maximised state of
+    // a window that may not be resized, keeping its size.
+    void restoreStartStates(xcb_window_t window)
+    {
+        bringToCurrentDesktop(m_connection, window);
+        if (hasState(m_connection, window, "_NET_WM_STATE_SHADED"))
+            changeStates(m_connection, window, stateRemove, "_NET_WM_STATE_SHADED", nullptr);
+        // Through Qt, which holds the state too and would otherwise ask for
+        // it again with the window's next state change.
+        if (m_window->isFullScreen())
+            m_window->setWindowState(m_window->windowState() & ~Qt::WindowFullScreen);
+        if (m_wasMaximised && (m_leftMaximised || !standsMaximised()))
+            maximiseFrom(m_connection, window, m_normalGeometry);
     }
 
     // Qt keeps move and resize in the hints it writes, so they are written
@@ -128,29 +173,26 @@ private:
         if (window == XCB_WINDOW_NONE)
             return;
         if (!m_qtHintsRead) {
-            m_qtHints = readMotifHints(m_connection, window, m_atom);
+            m_qtHints = x11MotifHints(m_connection, window);
             m_qtHintsRead = true;
             m_wasMaximised = m_window->isMaximized();
             m_normalGeometry = m_window->normalGeometry();
         }
-        MotifHints hints = m_qtHints.value_or(MotifHints{});
-        hints[0] |= motifHintsFunctions;
-        hints[1] = motifFunctionClose;
-        writeHints(window, hints);
+        x11SetMotifHints(m_connection, window, withCloseAlone(m_qtHints.value_or(MotifHints{})));
         xcb_flush(m_connection);
         m_withdrawn = true;
     }
 
     QWidget* m_window;
     xcb_connection_t* m_connection;
-    xcb_atom_t m_atom;
     bool m_withdrawn = false;
     // What Qt had written for the native window, if anything, and the
-    // window's states and normal bounds when the functions were withdrawn.
+    // window's states and bounds when the functions were withdrawn.
     std::optional<MotifHints> m_qtHints;
     bool m_qtHintsRead = false;
     bool m_wasMaximised = false;
     QRect m_normalGeometry;
+    bool m_leftMaximised = false;
 };
 
 } // namespace

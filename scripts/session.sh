@@ -25,6 +25,8 @@ trap 'exit 130' INT TERM
 
 declare -A packageOf=(
     [Xvfb]=xvfb [openbox]=openbox [xdotool]=xdotool [xclip]=xclip
+    [mutter]=mutter [kwin_x11]=kwin-x11 [xfwm4]=xfwm4 [marco]=marco [icewm]=icewm [fluxbox]=fluxbox
+    [wmctrl]=wmctrl
     [xprop]=x11-utils [xwininfo]=x11-utils [xdpyinfo]=x11-utils
     [import]=imagemagick [convert]=imagemagick [compare]=imagemagick [display]=imagemagick
     [dbus-run-session]=dbus-daemon [dbus-send]=dbus-bin [dbus-update-activation-environment]=dbus-bin

@@ -59,7 +59,7 @@ redAfterRun() {
 }
 
 startProgram env LC_ALL=C.UTF-8 "$app"
-splash=$(waitUntil windowNamed Form2) || fail "no splash"
+splash=$(waitUntil windowNamed zaverida) || fail "no splash"
 main=$(waitUntil windowNamed "Заверида") || fail "no main window"
 read -r sx sy _ <<<"$(geometryOf "$splash")"
 xdotool mousemove $((sx + 250)) $((sy + 200)) click 1

@@ -77,6 +77,33 @@ geometryOf() { # <window>: "x y width height" of the window's inside, on the scr
     xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
         /^ *Width/ {w=$2} /^ *Height/ {h=$2} END {print x, y, w, h}'
 }
+frameExtents() { # <window>: "left right top bottom" of the window manager's frame
+    xprop -id "$1" _NET_FRAME_EXTENTS | tr -d ',' | awk '{print $3, $4, $5, $6}'
+}
+fillsWorkArea() { # <window>: its frame covers the work area, the screen but for panels
+    local x y w h left right top bottom ax ay aw ah
+    read -r x y w h <<<"$(geometryOf "$1")"
+    read -r left right top bottom <<<"$(frameExtents "$1")"
+    # The whole screen where the window manager names no work area (KWin).
+    read -r ax ay aw ah <<<"$(xprop -root _NET_WORKAREA | tr -d ',' | awk 'NF >= 6 {print $3, $4, $5, $6}')"
+    [ -n "$ah" ] || read -r ax ay aw ah <<<"$(geometryOf root)"
+    [ $((x - left)) -le "$ax" ] && [ $((y - top)) -le "$ay" ] \
+        && [ $((x + w + right)) -ge $((ax + aw)) ] && [ $((y + h + bottom)) -ge $((ay + ah)) ]
+}
+hasState() { # <window> <state>...: _NET_WM_STATE names each (without prefix)
+    local states state
+    states=$(xprop -id "$1" _NET_WM_STATE)
+    shift
+    for state; do
+        grep -q "_NET_WM_STATE_$state\\b" <<<"$states" || return 1
+    done
+}
+isMaximised() { hasState "$1" MAXIMIZED_HORZ MAXIMIZED_VERT; }
+# xdotool's key and click go through the X server like a user's own input,
+# so the window manager's bindings (Alt+F4) apply.
+clickAt() { xdotool mousemove "$1" "$2" click "$3"; }
+# mutter takes a chord only when its modifier was held down a moment before.
+pressChord() { xdotool keydown "$1" sleep 0.3 key "$2" sleep 0.3 keyup "$1"; sleep 0.2; }
 
 pixelsOf() { # <window|root> <crop> <colour>: how many pixels of that colour (RRGGBB) lie in that part of it
     import -window "$1" -depth 8 ppm:- 2>/dev/null \

@@ -22,7 +22,7 @@ popupShown() { # a popup of the program (mapped past the window manager) is up
 popupGone() { ! popupShown; }
 
 startProgram "$app"
-splash=$(waitUntil windowNamed Form2) || fail "the splash is not mapped"
+splash=$(waitUntil windowNamed zaverida) || fail "the splash is not mapped"
 main=$(waitUntil windowNamed "Заверида") || fail "the main window is not mapped"
 waitUntil activeIs "$splash" || fail "the splash is not active"
 read -r sx sy _ <<<"$(geometryOf "$splash")"

@@ -26,26 +26,12 @@ stackIndex() { # <window>: its place in the window manager's stacking order, bot
     xprop -root _NET_CLIENT_LIST_STACKING | tr -d ',' | tr ' ' '\n' | grep '^0x' \
         | awk -v id="$(printf '0x%x' "$1")" '$0 == id {print NR}'
 }
-frameExtents() { # <window>: "left right top bottom" of the window manager's frame
-    xprop -id "$1" _NET_FRAME_EXTENTS | tr -d ',' | awk '{print $3, $4, $5, $6}'
-}
-fillsWorkArea() { # <window>: its frame covers the work area, the whole screen here
-    local x y w h left right top bottom
-    read -r x y w h <<<"$(geometryOf "$1")"
-    read -r left right top bottom <<<"$(frameExtents "$1")"
-    [ $((x - left)) -le 0 ] && [ $((y - top)) -le 0 ] \
-        && [ $((x + w + right)) -ge "$width" ] && [ $((y + h + bottom)) -ge "$height" ]
-}
-isMaximised() { xprop -id "$1" _NET_WM_STATE | grep -q 'MAXIMIZED_HORZ.*MAXIMIZED_VERT\|MAXIMIZED_VERT.*MAXIMIZED_HORZ'; }
 allowedActions() { # <window>: the window manager's actions for it, one a line, without prefix
     xprop -id "$1" _NET_WM_ALLOWED_ACTIONS | sed 's/^[^=]*= //' | tr -d ' ' | tr ',' '\n' | sed 's/^_NET_WM_ACTION_//'
 }
 panelPicture() { # <window> <file>: the labels at the panel's left, clear of the splash and of SE1
     import -window "$1" -depth 8 -crop 205x125+0+0 +repage "$2" 2>/dev/null
 }
-# xdotool's key and click go through the X server like a user's own input,
-# so the window manager's bindings (Alt+F4) apply.
-clickAt() { xdotool mousemove "$1" "$2" click "$3"; }
 clickCloseBox() { # <window>: the close box, the rightmost button of its title bar
     local x y w h top
     read -r x y w h <<<"$(geometryOf "$1")"
@@ -97,10 +83,9 @@ frameLook() { # <crop>: "colours rootPixels" in that part of the frame
         | awk -v colour="#$rootColour" '{++colours; for (i = 2; i <= NF; ++i) if (toupper($i) == colour) root += $1}
             END {print colours + 0, root + 0}'
 }
-mappedWindow() { # <name>: the program's window with that name once it is mapped
-    local w
-    w=$(programWindow "$1") && isMapped "$w" && echo "$w"
-}
+# <name>: the program's window with that name once it is mapped (Qt's
+# unmapped leader window bears the application's name too)
+mappedWindow() { programWindow "$1" --onlyvisible; }
 frames=0
 splashPainted() { # <splash>: its picture fills it; false while nothing is painted there
     local sx sy sw sh colours root
@@ -122,7 +107,7 @@ mainPainted() { # <main> <splash>: it fills the screen below the splash; false w
 }
 framesSettled() { # one frame looked at: true once both windows stand painted
     local splash main
-    splash=$(mappedWindow Form2)
+    splash=$(mappedWindow zaverida)
     main=$(mappedWindow "Заверида")
     [ -z "$splash$main" ] && return 1
     frames=$((frames + 1))
@@ -151,7 +136,7 @@ if [ "$scenario" = first-picture ]; then
     waitStep=0.01 waitUntil stoppedWhileLooking || fail "the windows did not stand painted after $frames frames"
 fi
 
-splash=$(waitUntil windowNamed Form2) || fail "the splash is not mapped"
+splash=$(waitUntil windowNamed zaverida) || fail "the splash is not mapped"
 main=$(waitUntil windowNamed "Заверида") || fail "the main window is not mapped"
 
 read -r sx sy sw sh <<<"$(geometryOf "$splash")"

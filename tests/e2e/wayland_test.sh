@@ -4,11 +4,13 @@
 # scripts/weston-session), through screenshots and clicks on weston's output:
 # the splash is in front of the main window at start, a click on it enables
 # the main window, "Пуск" then runs, closing ends with 0.
-#   wayland_test.sh <zaverida> <its Form1.ui> wayland|wayland-minimised|xwayland
+#   wayland_test.sh <zaverida> <its Form1.ui> wayland|wayland-minimised|xwayland|mutter-minimise
 # wayland: no X server is named; wayland-minimised: the same, with the main
-# window minimised before the click. xwayland: DISPLAY names weston's Xwayland,
+# window's minimise box clicked before the click on the splash. xwayland: DISPLAY names weston's Xwayland,
 # whose window manager has no stay-on-top layer, so the program stays on
-# Wayland there too.
+# Wayland there too. mutter-minimise (E2E_COMPOSITOR=mutter) is
+# wayland-minimised under mutter, which puts the splash at 50,50 of its
+# output, not centred.
 set -uo pipefail
 
 app=$1
@@ -22,8 +24,23 @@ colours() { # <w>x<h>+<x>+<y>: how many colours that part of the output shows
 }
 # The splash picture is a gradient with fish: thousands of colours where the
 # main window's chart shows a few.
-splashInFront() { [ "$(colours 100x100+462+334)" -gt 1000 ]; }
-splashGone() { [ "$(colours 100x100+462+334)" -lt 20 ]; }
+splashSpot=100x100+462+334 splashClick="512 384"
+[ "$scenario" = mutter-minimise ] && splashSpot=100x100+250+187 splashClick="300 237"
+splashInFront() { [ "$(colours "$splashSpot")" -gt 1000 ]; }
+findSplash() { # the splash anywhere on the output, a spot wholly on its picture: the spot and the click follow it
+    local x y
+    import -window root -depth 8 "$work/output.ppm" 2>/dev/null || return 1
+    for ((y = 0; y + 100 <= 768; y += 50)); do
+        for ((x = 0; x + 100 <= 1024; x += 50)); do
+            if [ "$(convert "$work/output.ppm" -crop "100x100+$x+$y" +repage -format %k info:-)" -gt 3000 ]; then
+                splashSpot=100x100+$x+$y splashClick="$((x + 50)) $((y + 50))"
+                return 0
+            fi
+        done
+    done
+    return 1
+}
+splashGone() { [ "$(colours "$splashSpot")" -lt 20 ]; }
 # The output below the panel.
 chartShows() { [ "$(pixelsOf root 1024x560+0+200 "$1")" -gt 100 ]; }
 # weston passes a click on only after the pointer moved within the surface.
@@ -35,7 +52,7 @@ clickAt() { xdotool mousemove $(($1 - 5)) $(($2 - 5)) sleep 0.2 mousemove "$1" "
 [ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS=$ASAN_OPTIONS:fast_unwind_on_malloc=0
 
 case $scenario in
-wayland | wayland-minimised) startProgram env -u DISPLAY -u QT_QPA_PLATFORM "$app" ;;
+wayland | wayland-minimised | mutter-minimise) startProgram env -u DISPLAY -u QT_QPA_PLATFORM "$app" ;;
 xwayland) startProgram env -u QT_QPA_PLATFORM DISPLAY="$XWAYLAND_DISPLAY" "$app" ;;
 *) fail "unknown scenario $scenario" ;;
 esac
@@ -58,13 +75,20 @@ sleep 0.5
 waitUntil windowCovers || fail "the disabled main window was restored from maximised"
 waitUntil splashInFront || fail "the splash left the front"
 
-if [ "$scenario" = wayland-minimised ]; then
-    # The minimise box: weston hides the main window, the splash stays.
+if [ "$scenario" != wayland ] && [ "$scenario" != xwayland ]; then
+    # The minimise box: the disabled window shows again at once; mutter
+    # would hide the splash with it, out of reach.
     clickAt 960 14
-    waitUntil eval '! windowCovers' || fail "weston did not minimise the main window"
+    sleep 1
+    waitUntil windowCovers || fail "the disabled main window stayed minimised"
+    if [ "$scenario" = mutter-minimise ]; then
+        waitUntil splashInFront || fail "the splash went with the minimised main window"
+    else
+        waitUntil findSplash || fail "the splash went with the minimised main window"
+    fi
 fi
 
-clickAt 512 384
+clickAt $splashClick
 waitUntil splashGone || fail "a click on the splash left it up"
 waitUntil windowCovers || fail "no main window after the click on the splash"
 

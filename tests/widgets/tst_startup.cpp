@@ -40,6 +40,7 @@ private slots:
     void startUpShowsSplashOverDisabledMainWindow();
     void splashClick_data();
     void splashClick();
+    void clickFarOutOnGrownSplash();
     void keysLeaveSplash();
     void disabledMainWindowRefusesClose();
     void closingMainWindowEndsProgram();
@@ -129,6 +130,20 @@ void TestStartup::splashClick()
         QVERIFY(QTest::qWaitForWindowActive(Form1));
         QCOMPARE(QApplication::activeWindow(), Form1);
     }
+}
+
+// A window manager may maximise even the splash (fluxbox): the click area
+// grows with it.
+void TestStartup::clickFarOutOnGrownSplash()
+{
+    Form2->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    Form2->resize(780, 700);
+    QTRY_COMPARE(Form2->size(), QSize(780, 700));
+    QWindow* window = Form2->windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, QPoint(770, 690));
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, QPoint(770, 690));
+    QVERIFY(!Form1->inputBlocked());
+    QVERIFY(!Form2->isVisible());
 }
 
 void TestStartup::keysLeaveSplash()

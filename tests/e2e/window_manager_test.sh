@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The window rules under the window managers of the common desktops (run it
+# inside E2E_WM=<name> scripts/e2e-session): the splash is the active window
+# from the start, off the taskbar and the pager under the program's title;
+# whatever activates the disabled main window hands the activation back to
+# the splash; the splash cannot be moved or sized, and a click anywhere on it
+# dismisses it even where the window manager maximised it; whatever the window
+# manager or a pager did to the disabled main window, it comes back at the
+# dismissal as at start: on the workspace in view, unshaded, not full-screen,
+# maximised from its designed bounds.
+#   window_manager_test.sh <zaverida> start|frame-click|splash-fixed|splash-maximised|restore
+set -uo pipefail
+
+app=$1
+scenario=$2
+. "$(dirname "$0")/harness.sh"
+needs wmctrl
+
+closeByKeyboard() { # the splash's close, as the user gives it
+    pressChord alt F4
+    expectExit 0
+}
+dismiss() { # a left click on the splash where it stands now, near its far corner
+    local x y w h
+    read -r x y w h <<<"$(geometryOf "$splash")"
+    clickAt $((x + w - 3)) $((y + h - 3)) 1
+    waitUntil eval '! windowNamed zaverida >/dev/null' || fail "a left click near its corner left the splash up"
+    waitUntil activeIs "$main" || fail "the main window is not active after the click"
+}
+splashStaysActive() { # <what was done>
+    sleep 0.3
+    waitUntil activeIs "$splash" || fail "the splash lost the activation after $1"
+    running || fail "the program ended after $1"
+}
+titleBarSpot() { # "x y" on the main window's title bar, clear of its buttons
+    local x y w h top
+    read -r x y w h <<<"$(geometryOf "$main")"
+    read -r _ _ top _ <<<"$(frameExtents "$main")"
+    echo $((x + w / 3)) $((y - top / 2))
+}
+
+startProgram "$app"
+splash=$(waitUntil windowNamed zaverida) || fail "no splash under the program's title"
+main=$(waitUntil windowNamed "Заверида") || fail "the main window is not mapped"
+waitUntil activeIs "$splash" || fail "the splash is not the active window at start"
+read -r startX startY startW startH <<<"$(geometryOf "$splash")"
+
+case $scenario in
+start)
+    hasState "$splash" SKIP_TASKBAR SKIP_PAGER || fail "the splash has a taskbar or pager entry of its own"
+    hasState "$main" SKIP_TASKBAR && fail "the main window has no taskbar entry"
+    closeByKeyboard
+    ;;
+frame-click)
+    # The body and the close box first, while the window stands maximised
+    # clear of the splash: KWin lets the title's drag move it.
+    read -r x y w h <<<"$(geometryOf "$main")"
+    read -r _ _ top _ <<<"$(frameExtents "$main")"
+    clickAt $((x + 20)) $((y + h - 20)) 1
+    splashStaysActive "a click on the main window"
+    clickAt $((x + w - 8)) $((y - top / 2)) 1
+    splashStaysActive "a click on the main window's close box"
+    read -r tx ty <<<"$(titleBarSpot)"
+    xdotool mousemove "$tx" "$ty" click --repeat 2 --delay 80 1
+    splashStaysActive "a double click on the main window's title"
+    xdotool mousemove "$tx" "$ty" mousedown 1 mousemove $((tx + 50)) $((ty + 80)) mousemove $((tx + 100)) $((ty + 160)) mouseup 1
+    splashStaysActive "a drag of the main window's title"
+    closeByKeyboard
+    ;;
+splash-fixed)
+    # The window managers' keyboard move and size: arrows, then Return.
+    for chord in F7 F8; do
+        pressChord alt "$chord"
+        xdotool key Right Right Right Down Down
+        sleep 0.2
+        xdotool key Return
+        sleep 0.3
+    done
+    [ "$(geometryOf "$splash")" = "$startX $startY $startW $startH" ] \
+        || fail "the splash was moved or sized to $(geometryOf "$splash")"
+    dismiss
+    ;;
+splash-maximised)
+    # fluxbox maximises even a window that withdrew the function.
+    pressChord alt F10
+    grownToScreen() { read -r _ _ w _ <<<"$(geometryOf "$splash")" && [ "$w" -gt 500 ]; }
+    waitUntil grownToScreen || fail "the window manager did not maximise the splash"
+    dismiss
+    ;;
+restore)
+    # As a pager, or the window manager's own menu and buttons, would ask.
+    wmctrl -i -r "$main" -b add,fullscreen
+    sleep 0.3
+    wmctrl -i -r "$main" -b remove,fullscreen
+    wmctrl -i -r "$main" -b remove,maximized_vert,maximized_horz
+    sleep 0.3
+    wmctrl -i -r "$main" -e 0,300,200,400,300
+    sleep 0.3
+    wmctrl -i -r "$main" -b add,maximized_vert,maximized_horz
+    sleep 0.3
+    wmctrl -i -r "$main" -b add,fullscreen
+    wmctrl -i -r "$main" -b add,shaded
+    [ "$(xprop -root _NET_NUMBER_OF_DESKTOPS | awk '{print $3}')" -gt 1 ] && wmctrl -i -r "$main" -t 1
+    sleep 0.5
+    dismiss
+    onCurrentDesktop() {
+        [ "$(xprop -id "$main" _NET_WM_DESKTOP | awk '{print $3}')" = "$(xprop -root _NET_CURRENT_DESKTOP | awk '{print $3}')" ]
+    }
+    waitUntil onCurrentDesktop || fail "the main window is on another workspace"
+    waitUntil eval '! hasState "$main" SHADED' || fail "the main window stays shaded"
+    waitUntil eval '! hasState "$main" FULLSCREEN' || fail "the main window stays full-screen: $(xprop -id "$main" _NET_WM_STATE)"
+    waitUntil isMaximised "$main" || fail "the main window is not maximised"
+    waitUntil fillsWorkArea "$main" || fail "the main window does not fill the work area: $(geometryOf "$main"), frame $(frameExtents "$main"), $(xprop -id "$main" _NET_WM_STATE)"
+    # Behind the maximised state, the designed bounds: the frame's corner at
+    # 106,110, the inside as the description gives it.
+    wmctrl -i -r "$main" -b remove,maximized_vert,maximized_horz
+    waitUntil eval '! isMaximised "$main"' || fail "the main window was not restored"
+    designed() {
+        read -r mx my mw mh <<<"$(geometryOf "$main")"
+        read -r left _ top _ <<<"$(frameExtents "$main")"
+        [ "$((mx - left)) $((my - top)) $mw $mh" = "106 110 632 404" ]
+    }
+    waitUntil designed || fail "restored to $((mx - left)),$((my - top)) with inside $mw x $mh, frame $(frameExtents "$main")"
+    wmctrl -i -c "$main"
+    expectExit 0
+    ;;
+*)
+    fail "unknown scenario $scenario"
+    ;;
+esac
+echo "PASS: $scenario"
