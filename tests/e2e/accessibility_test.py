@@ -145,8 +145,8 @@ def serverGeometry(program, name):
 
 
 def checkPlaces(program, splash, main):
-    # The splash's caption stays "Form2"; the main window's is the title.
-    for window, name in ((splash, "Form2"), (main, "Заверида")):
+    # The splash carries the program's title on the X server, the main window its caption.
+    for window, name in ((splash, "zaverida"), (main, "Заверида")):
         where = serverGeometry(program, name)
         check(pump(WAIT, lambda: extents(window) == where),
               f"AT-SPI has {name!r} at {extents(window)}, the X server at {where}")

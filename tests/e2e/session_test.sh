@@ -52,7 +52,7 @@ shutDownSession() { # the session ends: the program, and then xsm
 startInSession() { # <name>
     startSession "$1"
     startProgram env LC_ALL=C.UTF-8 "$app"
-    splash=$(waitUntil windowNamed Form2) || fail "no splash"
+    splash=$(waitUntil windowNamed zaverida) || fail "no splash"
     main=$(waitUntil windowNamed "Заверида") || fail "no main window"
     # A client of the session names its client id on its windows' leader.
     local leader
