@@ -4,6 +4,7 @@
 #include "core/x11.h"
 
 #include <QEvent>
+#include <QScopeGuard>
 #include <QWidget>
 #include <QWindow>
 
@@ -14,6 +15,14 @@ namespace {
 // Qt takes a synthetic ConfigureNotify's place as relative to the root.
 void tellServerGeometry(xcb_connection_t* connection, xcb_window_t window)
 {
+    // Held while the place is read and the event sent: a window manager's move
+    // in between would make a later ConfigureNotify of its own, which this
+    // stale one would then overrule.
+    xcb_grab_server(connection);
+    const auto ungrab = qScopeGuard([connection] {
+        xcb_ungrab_server(connection);
+        xcb_flush(connection);
+    });
     const X11Reply<xcb_get_geometry_reply_t> geometry(
         xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr), &std::free);
     if (!geometry)
@@ -37,7 +46,6 @@ void tellServerGeometry(xcb_connection_t* connection, xcb_window_t window)
     event.border_width = geometry->border_width;
     // No event mask: the event goes to the window's creator alone, this client.
     xcb_send_event(connection, false, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
-    xcb_flush(connection);
 }
 
 // Watches the window's QWindow: a mapping shows as its first exposure after

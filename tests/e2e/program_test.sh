@@ -133,7 +133,10 @@ read -r width height <<<"$(xdpyinfo 2>/dev/null | awk '/dimensions:/ {split($2, 
 startProgram "$app"
 if [ "$scenario" = first-picture ]; then
     # Short steps: the program runs only between two looks.
-    waitStep=0.01 waitUntil stoppedWhileLooking || fail "the windows did not stand painted after $frames frames"
+    # The program runs only between two looks, each a screenshot: on a loaded
+    # machine the start-up takes many, so the wait gets most of the test's time.
+    waitBudget=70 waitStep=0.01 waitUntil stoppedWhileLooking \
+        || fail "the windows did not stand painted after $frames frames"
 fi
 
 splash=$(waitUntil windowNamed zaverida) || fail "the splash is not mapped"
