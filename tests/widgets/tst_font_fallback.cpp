@@ -27,6 +27,13 @@ bool withoutLiberation()
     return qEnvironmentVariable("ZAVERIDA_TEST_FONTS") == QLatin1String("fallback");
 }
 
+std::unique_ptr<QWidget> newWindow(bool splash)
+{
+    if (splash)
+        return std::make_unique<TForm2>();
+    return std::make_unique<TForm1>();
+}
+
 } // namespace
 
 class TestFontFallback : public QObject {
@@ -55,11 +62,7 @@ void TestFontFallback::captionsFit_data()
 void TestFontFallback::captionsFit()
 {
     QFETCH(bool, splash);
-    std::unique_ptr<QWidget> window;
-    if (splash)
-        window = std::make_unique<TForm2>();
-    else
-        window = std::make_unique<TForm1>();
+    const std::unique_ptr<QWidget> window = newWindow(splash);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 
@@ -92,11 +95,7 @@ void TestFontFallback::captionsInTheDesignedFamily()
     if (withoutLiberation())
         QSKIP("the fallback family stands in");
     QFETCH(bool, splash);
-    std::unique_ptr<QWidget> window;
-    if (splash)
-        window = std::make_unique<TForm2>();
-    else
-        window = std::make_unique<TForm1>();
+    const std::unique_ptr<QWidget> window = newWindow(splash);
 #ifdef Q_OS_WIN
     const QString designed = QStringLiteral("Arial");
 #else

@@ -54,7 +54,7 @@ quiet=$(registered QuietUninstallString)
 export WINEPATH="Z:${folder//\//\\}"
 lineOf() { wine "$probe" 2>/dev/null | tr -d '\r' | grep -m 1 "^$1|"; }
 startProgram wine "$folder/zaverida.exe"
-waitUntil lineOf Form2 >/dev/null || fail "the installed program showed no splash"
+waitUntil lineOf zaverida >/dev/null || fail "the installed program showed no splash"
 waitUntil lineOf Заверида >/dev/null || fail "the installed program showed no main window"
 kill "$pid"
 wait "$pid" 2>/dev/null

@@ -66,15 +66,15 @@ chartShows() { [ "$(chartPixels FF0000)" -gt 20 ] && [ "$(chartPixels 0000FF)" -
 main=Заверида
 startUp() { # the program started, up to the splash in front of the disabled main window
     startProgram wine "$app"
-    waitUntil shownWith Form2 enabled topmost foreground || fail "the splash is not in front"
+    waitUntil shownWith zaverida enabled topmost foreground || fail "the splash is not in front"
     waitUntil shownWith "$main" disabled maximised || fail "the main window is not maximised and disabled"
 }
 dismissSplash() { # a click on the splash; the panel's place as ox, oy
     local x y width height
-    read -r x y width height <<<"$(frameOf Form2)"
+    read -r x y width height <<<"$(frameOf zaverida)"
     clickAt $((x + width / 2)) $((y + height / 2))
     waitUntil shownWith "$main" enabled maximised foreground || fail "the main window did not become active"
-    waitUntil notShown Form2 || fail "the splash stayed"
+    waitUntil notShown zaverida || fail "the splash stayed"
     read -r ox oy <<<"$(clientOriginOf "$main")"
 }
 closeMain() {
@@ -85,7 +85,7 @@ closeMain() {
 case $scenario in
 start-up)
     startUp
-    read -r x y width height <<<"$(frameOf Form2)"
+    read -r x y width height <<<"$(frameOf zaverida)"
     [ "$x $y" = "$(((screenWidth - width) / 2)) $(((screenHeight - height) / 2))" ] ||
         fail "the splash ($width x $height) stands at $x $y, not centred on $screenWidth x $screenHeight"
     [ -n "${E2E_SCREENSHOT:-}" ] && import -window root "$E2E_SCREENSHOT"
@@ -101,7 +101,7 @@ start-up)
     running || fail "the program ended"
     shownWith "$main" disabled maximised || fail "the main window changed: $(lineOf "$main")"
     [ "$(frameOf "$main")" = "$before" ] || fail "the main window moved to $(frameOf "$main")"
-    shownWith Form2 topmost foreground || fail "the splash lost the front: $(lineOf Form2)"
+    shownWith zaverida topmost foreground || fail "the splash lost the front: $(lineOf zaverida)"
     dismissSplash
     # The focus starts in SE1, its text selected.
     [ "$(focusedText)" = 100 ] || fail "SE1 does not start with 100 in focus"
