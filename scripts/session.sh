@@ -8,15 +8,24 @@
 session=$(basename "$0")
 work=$(mktemp -d "${TMPDIR:-/tmp}/$session.XXXXXX")
 started=()
+endProcess() { # <pid>: TERM, and KILL should it linger (fluxbox at times ignores the TERM)
+    # A stopped process takes the TERM once it is continued.
+    kill "$1" 2>/dev/null && kill -CONT "$1" 2>/dev/null
+    local tenths
+    for ((tenths = 0; tenths < 50; ++tenths)); do
+        kill -0 "$1" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$1" 2>/dev/null
+    wait "$1" 2>/dev/null
+}
 cleanup() {
     local i live
     # Only those not waited for yet: the number of one that was may be reused.
     live=$(jobs -p)
     for ((i = ${#started[@]} - 1; i >= 0; --i)); do
         grep -qx "${started[i]}" <<<"$live" || continue
-        # A stopped process takes the TERM once it is continued.
-        kill "${started[i]}" 2>/dev/null && kill -CONT "${started[i]}" 2>/dev/null
-        wait "${started[i]}" 2>/dev/null
+        endProcess "${started[i]}"
     done
     rm -rf "$work"
 }
