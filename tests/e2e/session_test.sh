@@ -54,6 +54,9 @@ startInSession() { # <name>
     startProgram env LC_ALL=C.UTF-8 "$app"
     splash=$(waitUntil windowNamed zaverida) || fail "no splash"
     main=$(waitUntil windowNamed "Заверида") || fail "no main window"
+    # The start-up ends by asking for the splash's activation: once it has it,
+    # no late request takes the keyboard from xsm's window.
+    waitUntil activeIs "$splash" || fail "the splash is not the active window"
     # A client of the session names its client id on its windows' leader.
     local leader
     leader=$(xprop -id "$main" WM_CLIENT_LEADER | awk '{print $NF}')
