@@ -80,9 +80,16 @@ managerWindow() { xdotool search --onlyvisible --name "$1" 2>/dev/null; } # <tit
 askLogOff() {
     local window dialog
     window=$(waitUntil managerWindow '^xsm: ') || fail "no xsm window"
-    xdotool windowactivate --sync "$window"
-    xdotool key alt+F4
-    dialog=$(waitUntil managerWindow '^Shutdown$') || fail "xsm's shut-down dialog did not come"
+    # Once xsm's window has the keyboard; on a loaded machine the key may
+    # still come before the window manager has handed it over, so again.
+    local attempt
+    for attempt in 1 2 3; do
+        xdotool windowactivate --sync "$window"
+        waitUntil activeIs "$window" || continue
+        xdotool key alt+F4
+        dialog=$(waitBudget=8 waitUntil managerWindow '^Shutdown$') && break
+    done
+    [ -n "$dialog" ] || fail "xsm's shut-down dialog did not come"
     xdotool windowactivate --sync "$dialog"
     xdotool type lesson
     xdotool key Return
