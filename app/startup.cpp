@@ -49,11 +49,14 @@ QString currentExceptionMessage()
 // the screen at once, not only once the main window is built too.
 void showPainted(QWidget* window)
 {
+    // Only a window the window manager never maps (started minimised, say)
+    // waits this long; a loaded machine may take half a second to map one.
+    constexpr int exposureDeadlineMs = 3000;
     window->show();
     // Waits for events without spinning; the timer ends the wait at the latest.
     QTimer deadline;
     deadline.setSingleShot(true);
-    deadline.start(500);
+    deadline.start(exposureDeadlineMs);
     const auto flags = QEventLoop::ExcludeUserInputEvents;
     while (!window->windowHandle()->isExposed() && deadline.isActive())
         QCoreApplication::processEvents(flags | QEventLoop::WaitForMoreEvents);

@@ -4,48 +4,70 @@
 #include "core/x11.h"
 
 #include <QEvent>
-#include <QScopeGuard>
 #include <QWidget>
 #include <QWindow>
 
+#include <cstdint>
+#include <optional>
+
 namespace {
 
-// The window's geometry as the server has it, told to the window's own client
-// in the event a window manager sends after moving a window (ICCCM 4.1.5):
-// Qt takes a synthetic ConfigureNotify's place as relative to the root.
-void tellServerGeometry(xcb_connection_t* connection, xcb_window_t window)
+struct ServerPlace {
+    int16_t x, y;
+    uint16_t width, height, borderWidth;
+    bool operator==(const ServerPlace&) const = default;
+};
+
+std::optional<ServerPlace> serverPlace(xcb_connection_t* connection, xcb_window_t window)
 {
-    // Held while the place is read and the event sent: a window manager's move
-    // in between would make a later ConfigureNotify of its own, which this
-    // stale one would then overrule.
-    xcb_grab_server(connection);
-    const auto ungrab = qScopeGuard([connection] {
-        xcb_ungrab_server(connection);
-        xcb_flush(connection);
-    });
     const X11Reply<xcb_get_geometry_reply_t> geometry(
         xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr), &std::free);
     if (!geometry)
-        return;
+        return std::nullopt;
     const X11Reply<xcb_translate_coordinates_reply_t> place(
         xcb_translate_coordinates_reply(connection,
                                         xcb_translate_coordinates(connection, window, geometry->root, 0, 0),
                                         nullptr),
         &std::free);
     if (!place)
-        return;
+        return std::nullopt;
+    return ServerPlace{place->dst_x, place->dst_y, geometry->width, geometry->height, geometry->border_width};
+}
+
+// In the event a window manager sends after moving a window (ICCCM 4.1.5):
+// Qt takes a synthetic ConfigureNotify's place as relative to the root.
+void tellPlace(xcb_connection_t* connection, xcb_window_t window, const ServerPlace& place)
+{
     xcb_configure_notify_event_t event{};
     event.response_type = XCB_CONFIGURE_NOTIFY;
     event.event = window;
     event.window = window;
     event.above_sibling = XCB_WINDOW_NONE;
-    event.x = place->dst_x;
-    event.y = place->dst_y;
-    event.width = geometry->width;
-    event.height = geometry->height;
-    event.border_width = geometry->border_width;
+    event.x = place.x;
+    event.y = place.y;
+    event.width = place.width;
+    event.height = place.height;
+    event.border_width = place.borderWidth;
     // No event mask: the event goes to the window's creator alone, this client.
     xcb_send_event(connection, false, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+}
+
+// Read again after each telling: a window manager's move in between made a
+// ConfigureNotify of its own, which the stale place told after it would
+// overrule. No server grab: a client stopped while holding one (in a
+// debugger, say) would freeze the whole desktop.
+void tellServerGeometry(xcb_connection_t* connection, xcb_window_t window)
+{
+    constexpr int maxTellings = 4; // bounded against a window manager that keeps moving it
+    std::optional<ServerPlace> told;
+    for (int telling = 0; telling < maxTellings; ++telling) {
+        const std::optional<ServerPlace> place = serverPlace(connection, window);
+        if (!place || place == told)
+            break;
+        tellPlace(connection, window, *place);
+        told = place;
+    }
+    xcb_flush(connection);
 }
 
 // Watches the window's QWindow: a mapping shows as its first exposure after

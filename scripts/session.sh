@@ -92,4 +92,10 @@ startXvfb() { # <WIDTHxHEIGHTxDEPTH>: exports DISPLAY, naming it
     local display=
     read -r -t "$waitBudget" display <"$work/displayfd" && [ -n "$display" ] || didNotStart Xvfb "$work/xvfb.log"
     export DISPLAY=":$display"
+    # At the first key from xdotool's device the server switches the keyboard
+    # to that device's map, and a window manager then grabs its keys anew: a
+    # key arriving in between passes its bindings by (a lost Alt+F4). One key
+    # before any window manager runs makes that switch.
+    needs xdotool
+    xdotool key shift
 }
