@@ -82,8 +82,21 @@ splash-fixed)
         xdotool key Return
         sleep 0.3
     done
-    [ "$(geometryOf "$splash")" = "$startX $startY $startW $startH" ] \
-        || fail "the splash was moved or sized to $(geometryOf "$splash")"
+    atStart() { [ "$(geometryOf "$splash")" = "$startX $startY $startW $startH" ]; }
+    atStart || fail "the splash was moved or sized to $(geometryOf "$splash")"
+    if [ "${E2E_WM:-}" = kwin ]; then
+        # KWin binds neither key; its window menu moves any window: More
+        # Actions, Move. The splash goes back once the move ends.
+        pressChord alt F3
+        for key in m m Right Right Right Down Down; do
+            xdotool key "$key"
+            sleep 0.2
+        done
+        atStart && fail "KWin's window menu did not move the splash"
+        xdotool key Return
+        waitUntil atStart || fail "the splash stays moved to $(geometryOf "$splash")"
+        splashStaysActive "a move through the window menu"
+    fi
     dismiss
     ;;
 splash-maximised)
