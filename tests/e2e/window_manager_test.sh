@@ -85,8 +85,10 @@ splash-fixed)
     atStart() { [ "$(geometryOf "$splash")" = "$startX $startY $startW $startH" ]; }
     atStart || fail "the splash was moved or sized to $(geometryOf "$splash")"
     if [ "${E2E_WM:-}" = kwin ]; then
-        # KWin binds neither key; its window menu moves any window: More
-        # Actions, Move. The splash goes back once the move ends.
+        # KWin binds neither key. It offers no resize where the size hints
+        # fix the size; its window menu moves any window: More Actions, Move.
+        # The splash goes back once the move ends.
+        xprop -id "$splash" _NET_WM_ALLOWED_ACTIONS | grep -q ACTION_RESIZE && fail "KWin offers to resize the splash"
         pressChord alt F3
         for key in m m Right Right Right Down Down; do
             xdotool key "$key"
