@@ -8,8 +8,9 @@
 
 class QWidget;
 
-// No taskbar or pager entry of its own, and close alone of the window
-// manager's functions. Before the window is first shown; where the window
+// No taskbar or pager entry of its own, close alone of the window manager's
+// functions, and the place it is shown at kept. Before the window is first
+// shown, at that place; where the window
 // system knows no such marks (Wayland; on Windows the splash's tool type keeps
 // it off the taskbar), nothing changes.
 void markStandIn(QWidget* window);

@@ -73,8 +73,11 @@ programWindow() { # <name> [search option]...: the program's window with that WM
 windowNamed() { programWindow "$1" --onlyvisible; } # mapped
 noWindowNamed() { ! windowNamed "$1" >/dev/null; }
 activeIs() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
-geometryOf() { # <window>: "x y width height" of the window's inside, on the screen
-    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+geometryOf() { # <window|root>: "x y width height" of the window's inside, on the screen
+    # "-id root" is no window: xwininfo would wait for the user to pick one.
+    local target=(-id "$1")
+    [ "$1" = root ] && target=(-root)
+    xwininfo "${target[@]}" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
         /^ *Width/ {w=$2} /^ *Height/ {h=$2} END {print x, y, w, h}'
 }
 frameExtents() { # <window>: "left right top bottom" of the window manager's frame

@@ -8,8 +8,9 @@
 # dismisses it even where the window manager maximised it; whatever the window
 # manager or a pager did to the disabled main window, it comes back at the
 # dismissal as at start: on the workspace in view, unshaded, not full-screen,
-# maximised from its designed bounds.
-#   window_manager_test.sh <zaverida> start|frame-click|splash-fixed|splash-maximised|restore
+# maximised from its designed bounds; minimised, it comes back mapped and
+# active, and the splash stays up meanwhile.
+#   window_manager_test.sh <zaverida> start|frame-click|splash-fixed|splash-maximised|restore|minimise
 set -uo pipefail
 
 app=$1
@@ -32,6 +33,10 @@ splashStaysActive() { # <what was done>
     sleep 0.3
     waitUntil activeIs "$splash" || fail "the splash lost the activation after $1"
     running || fail "the program ended after $1"
+}
+backMaximised() { # the main window maximised over the work area again
+    waitUntil isMaximised "$main" || fail "the main window is not maximised"
+    waitUntil fillsWorkArea "$main" || fail "the main window does not fill the work area: $(geometryOf "$main"), frame $(frameExtents "$main"), $(xprop -id "$main" _NET_WM_STATE)"
 }
 titleBarSpot() { # "x y" on the main window's title bar, clear of its buttons
     local x y w h top
@@ -77,8 +82,23 @@ splash-fixed)
         xdotool key Return
         sleep 0.3
     done
-    [ "$(geometryOf "$splash")" = "$startX $startY $startW $startH" ] \
-        || fail "the splash was moved or sized to $(geometryOf "$splash")"
+    atStart() { [ "$(geometryOf "$splash")" = "$startX $startY $startW $startH" ]; }
+    atStart || fail "the splash was moved or sized to $(geometryOf "$splash")"
+    if [ "${E2E_WM:-}" = kwin ]; then
+        # KWin binds neither key. It offers no resize where the size hints
+        # fix the size; its window menu moves any window: More Actions, Move.
+        # The splash goes back once the move ends.
+        xprop -id "$splash" _NET_WM_ALLOWED_ACTIONS | grep -q ACTION_RESIZE && fail "KWin offers to resize the splash"
+        pressChord alt F3
+        for key in m m Right Right Right Down Down; do
+            xdotool key "$key"
+            sleep 0.2
+        done
+        atStart && fail "KWin's window menu did not move the splash"
+        xdotool key Return
+        waitUntil atStart || fail "the splash stays moved to $(geometryOf "$splash")"
+        splashStaysActive "a move through the window menu"
+    fi
     dismiss
     ;;
 splash-maximised)
@@ -101,17 +121,23 @@ restore)
     sleep 0.3
     wmctrl -i -r "$main" -b add,fullscreen
     wmctrl -i -r "$main" -b add,shaded
-    [ "$(xprop -root _NET_NUMBER_OF_DESKTOPS | awk '{print $3}')" -gt 1 ] && wmctrl -i -r "$main" -t 1
+    # KWin starts with one workspace: a second one, as a pager adds it.
+    [ "$(xprop -root _NET_NUMBER_OF_DESKTOPS | awk '{print $3}')" -gt 1 ] || wmctrl -n 2
+    sleep 0.3
+    splashDesktop=$(xprop -id "$splash" _NET_WM_DESKTOP | awk '{print $3}')
+    wmctrl -i -r "$main" -t $((1 - splashDesktop))
     sleep 0.5
     dismiss
-    onCurrentDesktop() {
-        [ "$(xprop -id "$main" _NET_WM_DESKTOP | awk '{print $3}')" = "$(xprop -root _NET_CURRENT_DESKTOP | awk '{print $3}')" ]
+    # On the splash's workspace, which stays in view: KWin would otherwise
+    # switch to the main window's workspace as it activates the window.
+    onSplashDesktop() {
+        [ "$(xprop -id "$main" _NET_WM_DESKTOP | awk '{print $3}')" = "$splashDesktop" ] \
+            && [ "$(xprop -root _NET_CURRENT_DESKTOP | awk '{print $3}')" = "$splashDesktop" ]
     }
-    waitUntil onCurrentDesktop || fail "the main window is on another workspace"
+    waitUntil onSplashDesktop || fail "the main window is on another workspace, or the workspace in view changed"
     waitUntil eval '! hasState "$main" SHADED' || fail "the main window stays shaded"
     waitUntil eval '! hasState "$main" FULLSCREEN' || fail "the main window stays full-screen: $(xprop -id "$main" _NET_WM_STATE)"
-    waitUntil isMaximised "$main" || fail "the main window is not maximised"
-    waitUntil fillsWorkArea "$main" || fail "the main window does not fill the work area: $(geometryOf "$main"), frame $(frameExtents "$main"), $(xprop -id "$main" _NET_WM_STATE)"
+    backMaximised
     # Behind the maximised state, the designed bounds: the frame's corner at
     # 106,110, the inside as the description gives it.
     wmctrl -i -r "$main" -b remove,maximized_vert,maximized_horz
@@ -122,6 +148,18 @@ restore)
         [ "$((mx - left)) $((my - top)) $mw $mh" = "106 110 632 404" ]
     }
     waitUntil designed || fail "restored to $((mx - left)),$((my - top)) with inside $mw x $mh, frame $(frameExtents "$main")"
+    wmctrl -i -c "$main"
+    expectExit 0
+    ;;
+minimise)
+    # KWin minimises the blocked window although it withdrew the function.
+    xdotool windowminimize "$main"
+    waitUntil noWindowNamed "Заверида" || fail "the main window was not minimised"
+    splashStaysActive "the main window's minimise"
+    windowNamed zaverida >/dev/null || fail "the splash went with the minimised main window"
+    dismiss
+    windowNamed "Заверида" >/dev/null || fail "the main window is not mapped again"
+    backMaximised
     wmctrl -i -c "$main"
     expectExit 0
     ;;
