@@ -66,19 +66,28 @@ void bringToCurrentDesktop(xcb_connection_t* connection, xcb_window_t window)
                       {*current, fromApplication, 0, 0, 0});
 }
 
-// Where the window was mapped, in the terms the window manager read it in:
-// WM_NORMAL_HINTS' position under the hints' gravity (the frame's corner under
-// the north-west one Qt gives a window placed by move()). None where the
-// window manager chose the place.
-std::optional<QPoint> mappedPlace(xcb_connection_t* connection, xcb_window_t window)
+// The window's bounds as it was mapped, in the terms the window manager read
+// them in: WM_NORMAL_HINTS' place under the hints' gravity (the frame's corner
+// under the north-west one Qt gives a window placed by move()) and the
+// inside's size. Qt's normal geometry follows the window manager's events:
+// when the window is first exposed it may hold the place before the framing,
+// or the maximised bounds already. That serves only where the hints name none.
+QRect mappedBounds(xcb_connection_t* connection, xcb_window_t window, QRect bounds)
 {
     constexpr std::uint32_t userPosition = 1;
+    constexpr std::uint32_t userSize = 2;
     constexpr std::uint32_t programPosition = 4;
+    constexpr std::uint32_t programSize = 8;
     const std::vector<std::uint32_t> hints =
-        x11Property32(connection, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 3);
-    if (hints.size() < 3 || (hints[0] & (userPosition | programPosition)) == 0)
-        return std::nullopt;
-    return QPoint(static_cast<std::int32_t>(hints[1]), static_cast<std::int32_t>(hints[2]));
+        x11Property32(connection, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 5);
+    if (hints.size() < 5)
+        return bounds;
+    const auto value = [&hints](std::size_t index) { return static_cast<std::int32_t>(hints[index]); };
+    if ((hints[0] & (userPosition | programPosition)) != 0)
+        bounds.moveTopLeft(QPoint(value(1), value(2)));
+    if ((hints[0] & (userSize | programSize)) != 0)
+        bounds.setSize(QSize(value(3), value(4)));
+    return bounds;
 }
 
 // Puts the window at its normal bounds (a place in the mapping's terms, the
@@ -196,10 +205,7 @@ private:
             m_qtHints = x11MotifHints(m_connection, window);
             m_qtHintsRead = true;
             m_wasMaximised = m_window->isMaximized();
-            // Qt's normal geometry has the inside's place as Qt last learned
-            // it, before the window manager framed the window or after.
-            const QRect normal = m_window->normalGeometry();
-            m_normalBounds = QRect(mappedPlace(m_connection, window).value_or(normal.topLeft()), normal.size());
+            m_normalBounds = mappedBounds(m_connection, window, m_window->normalGeometry());
         }
         x11SetMotifHints(m_connection, window, withCloseAlone(m_qtHints.value_or(MotifHints{})));
         xcb_flush(m_connection);
