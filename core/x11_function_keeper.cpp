@@ -69,9 +69,10 @@ void bringToCurrentDesktop(xcb_connection_t* connection, xcb_window_t window)
 // The window's bounds as it was mapped, in the terms the window manager read
 // them in: WM_NORMAL_HINTS' place under the hints' gravity (the frame's corner
 // under the north-west one Qt gives a window placed by move()) and the
-// inside's size. Qt's normal geometry follows the window manager's events:
-// when the window is first exposed it may hold the place before the framing,
-// or the maximised bounds already. That serves only where the hints name none.
+// inside's size; Qt writes them for its own moves alone. Qt's normal geometry
+// follows the window manager's events instead: when the window is first
+// exposed it may hold the place before the framing, or the maximised bounds
+// already. It serves only where the hints name neither.
 QRect mappedBounds(xcb_connection_t* connection, xcb_window_t window, QRect bounds)
 {
     constexpr std::uint32_t userPosition = 1;
@@ -187,7 +188,7 @@ private:
         // window on another workspace is iconic to fluxbox, and Qt would ask
         // to iconify it anew, the bounds asked for next then lost.
         constexpr Qt::WindowStates lost = Qt::WindowFullScreen | Qt::WindowMinimized;
-        if (m_window->windowState() & lost)
+        if (m_window->windowState().testAnyFlags(lost))
             m_window->setWindowState(m_window->windowState() & ~lost);
         if (m_wasMaximised && (m_leftMaximised || !standsMaximised()))
             maximiseFrom(m_connection, window, m_normalBounds);
