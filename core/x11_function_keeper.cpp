@@ -66,9 +66,36 @@ void bringToCurrentDesktop(xcb_connection_t* connection, xcb_window_t window)
                       {*current, fromApplication, 0, 0, 0});
 }
 
-// Puts the window's frame at its normal bounds, then asks the window manager
-// to maximise it, in one go: the window manager takes the requests in order,
-// so it keeps those bounds for the restore.
+// The window's bounds as it was mapped, in the terms the window manager read
+// them in: WM_NORMAL_HINTS' place under the hints' gravity (the frame's corner
+// under the north-west one Qt gives a window placed by move()) and the
+// inside's size; Qt writes them for its own moves alone. Qt's normal geometry
+// follows the window manager's events instead: when the window is first
+// exposed it may hold the place before the framing, or the maximised bounds
+// already. It serves only where the hints name neither.
+QRect mappedBounds(xcb_connection_t* connection, xcb_window_t window, QRect bounds)
+{
+    constexpr std::uint32_t userPosition = 1;
+    constexpr std::uint32_t userSize = 2;
+    constexpr std::uint32_t programPosition = 4;
+    constexpr std::uint32_t programSize = 8;
+    const std::vector<std::uint32_t> hints =
+        x11Property32(connection, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 5);
+    if (hints.size() < 5)
+        return bounds;
+    const auto value = [&hints](std::size_t index) { return static_cast<std::int32_t>(hints[index]); };
+    if ((hints[0] & (userPosition | programPosition)) != 0)
+        bounds.moveTopLeft(QPoint(value(1), value(2)));
+    if ((hints[0] & (userSize | programSize)) != 0)
+        bounds.setSize(QSize(value(3), value(4)));
+    return bounds;
+}
+
+// Puts the window at its normal bounds (a place in the mapping's terms, the
+// size of the inside), then asks the window manager to maximise it, in one go:
+// the window manager takes the requests in order, so it keeps those bounds
+// for the restore. It reads a configure request's place under the same
+// gravity as the mapping's.
 void maximiseFrom(xcb_connection_t* connection, xcb_window_t window, const QRect& normal)
 {
     changeStates(connection, window, stateRemove, "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_MAXIMIZED_VERT");
@@ -156,12 +183,15 @@ private:
         bringToCurrentDesktop(m_connection, window);
         if (hasState(m_connection, window, "_NET_WM_STATE_SHADED"))
             changeStates(m_connection, window, stateRemove, "_NET_WM_STATE_SHADED", nullptr);
-        // Through Qt, which holds the state too and would otherwise ask for
-        // it again with the window's next state change.
-        if (m_window->isFullScreen())
-            m_window->setWindowState(m_window->windowState() & ~Qt::WindowFullScreen);
+        // Through Qt, which holds the states too and would otherwise ask for
+        // them again with the window's next state change. Minimised too: a
+        // window on another workspace is iconic to fluxbox, and Qt would ask
+        // to iconify it anew, the bounds asked for next then lost.
+        constexpr Qt::WindowStates lost = Qt::WindowFullScreen | Qt::WindowMinimized;
+        if (m_window->windowState().testAnyFlags(lost))
+            m_window->setWindowState(m_window->windowState() & ~lost);
         if (m_wasMaximised && (m_leftMaximised || !standsMaximised()))
-            maximiseFrom(m_connection, window, m_normalGeometry);
+            maximiseFrom(m_connection, window, m_normalBounds);
     }
 
     // Qt keeps move and resize in the hints it writes, so they are written
@@ -176,7 +206,7 @@ private:
             m_qtHints = x11MotifHints(m_connection, window);
             m_qtHintsRead = true;
             m_wasMaximised = m_window->isMaximized();
-            m_normalGeometry = m_window->normalGeometry();
+            m_normalBounds = mappedBounds(m_connection, window, m_window->normalGeometry());
         }
         x11SetMotifHints(m_connection, window, withCloseAlone(m_qtHints.value_or(MotifHints{})));
         xcb_flush(m_connection);
@@ -191,7 +221,7 @@ private:
     std::optional<MotifHints> m_qtHints;
     bool m_qtHintsRead = false;
     bool m_wasMaximised = false;
-    QRect m_normalGeometry;
+    QRect m_normalBounds;
     bool m_leftMaximised = false;
 };
 
