@@ -5,7 +5,8 @@
 # the splash is in front of the main window at start, a click on it enables
 # the main window, "Пуск" then runs, closing ends with 0.
 #   wayland_test.sh <zaverida> <its Form1.ui> wayland|wayland-minimised|xwayland|mutter-minimise|
-#                   mutter-active-at-start|mutter-active-after-click|kwin
+#                   mutter-active-at-start|mutter-active-after-click|kwin|
+#                   kwin-active-at-start|kwin-active-after-click
 # wayland: no X server is named; wayland-minimised: the same, with the main
 # window's minimise box clicked before the click on the splash. xwayland: DISPLAY names weston's Xwayland,
 # whose window manager has no stay-on-top layer, so the program stays on
@@ -15,7 +16,7 @@
 # the splash is the active window at start, and again after a click on the
 # blocked main window: mutter's Alt+F4 closes it, which ends the program.
 # kwin (E2E_COMPOSITOR=kwin): wayland under KWin, which draws the title bars
-# itself.
+# itself; kwin-active-at-start and kwin-active-after-click as under mutter.
 set -uo pipefail
 
 app=$1
@@ -76,11 +77,11 @@ if [ "$scenario" = xwayland ]; then
         || fail "the program chose X11 under a window manager without a stay-on-top layer"
 fi
 
-if [ "$scenario" = mutter-active-at-start ] || [ "$scenario" = mutter-active-after-click ]; then
-    if [ "$scenario" = mutter-active-after-click ]; then
+if [[ $scenario == *-active-* ]]; then
+    if [[ $scenario == *-active-after-click ]]; then
         clickAt 700 600
         sleep 1
-        waitUntil splashInFront || fail "the splash left the front after a click on the main window"
+        waitUntil findSplash || fail "the splash left the front after a click on the main window"
     fi
     xdotool mousemove $splashClick
     pressChord alt F4
