@@ -28,6 +28,7 @@ int main(int argc, char* argv[])
     }
     startFontConfiguration();
     choosePlatform();
+    keepWaylandWindowsExposed();
     auto app = std::make_unique<Application>(argc, argv);
     installAccessibility();
     const int code = runProgram(*app);

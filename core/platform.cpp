@@ -50,6 +50,12 @@ void choosePlatform()
 #endif
 }
 
+void keepWaylandWindowsExposed()
+{
+    // Any timeout would leave the race open, however long: none at all.
+    qputenv("QT_WAYLAND_FRAME_CALLBACK_TIMEOUT", "0");
+}
+
 bool hasGraphicalSession(int argc, const char* const* argv)
 {
 #ifdef Q_OS_WIN

@@ -26,6 +26,14 @@ bool x11HasStayOnTopLayer(const QByteArray& display);
 // platform (Windows) there is no choice to make.
 void choosePlatform();
 
+// Keeps Qt's Wayland client from counting a window as hidden when the
+// compositor is slow to answer a frame (by default after 100 ms). While a
+// window counts as hidden, Qt 6.4 acknowledges a new configuration without
+// telling the window's new geometry, so that a maximised configuration could
+// meet the restored geometry: a protocol error that ends the program. Before
+// the application object exists; only Qt's Wayland client reads it.
+void keepWaylandWindowsExposed();
+
 // Whether Qt may find a platform for the windows: one was chosen (by
 // QT_QPA_PLATFORM or Qt's -platform option), or an X11 or Wayland display is
 // named. Otherwise Qt would abort with its advice to reinstall.

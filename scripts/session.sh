@@ -39,7 +39,7 @@ declare -A packageOf=(
     [xprop]=x11-utils [xwininfo]=x11-utils [xdpyinfo]=x11-utils
     [import]=imagemagick [convert]=imagemagick [compare]=imagemagick [display]=imagemagick
     [dbus-run-session]=dbus-daemon [dbus-send]=dbus-bin [dbus-update-activation-environment]=dbus-bin
-    [weston]=weston [Xwayland]=xwayland [localedef]=libc-bin
+    [weston]=weston [Xwayland]=xwayland [kwin_wayland]=kwin-wayland [localedef]=libc-bin
     [desktop-file-validate]=desktop-file-utils [appstreamcli]=appstream [lintian]=lintian
     [man]=man-db [dpkg-deb]=dpkg [file]=file
 )

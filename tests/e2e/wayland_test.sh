@@ -4,13 +4,19 @@
 # scripts/weston-session), through screenshots and clicks on weston's output:
 # the splash is in front of the main window at start, a click on it enables
 # the main window, "Пуск" then runs, closing ends with 0.
-#   wayland_test.sh <zaverida> <its Form1.ui> wayland|wayland-minimised|xwayland|mutter-minimise
+#   wayland_test.sh <zaverida> <its Form1.ui> wayland|wayland-minimised|xwayland|mutter-minimise|
+#                   mutter-active-at-start|mutter-active-after-click|kwin|
+#                   kwin-active-at-start|kwin-active-after-click
 # wayland: no X server is named; wayland-minimised: the same, with the main
 # window's minimise box clicked before the click on the splash. xwayland: DISPLAY names weston's Xwayland,
 # whose window manager has no stay-on-top layer, so the program stays on
 # Wayland there too. mutter-minimise (E2E_COMPOSITOR=mutter) is
 # wayland-minimised under mutter, which puts the splash at 50,50 of its
-# output, not centred.
+# output, not centred. mutter-active-at-start and mutter-active-after-click:
+# the splash is the active window at start, and again after a click on the
+# blocked main window: mutter's Alt+F4 closes it, which ends the program.
+# kwin (E2E_COMPOSITOR=kwin): wayland under KWin, which draws the title bars
+# itself; kwin-active-at-start and kwin-active-after-click as under mutter.
 set -uo pipefail
 
 app=$1
@@ -25,7 +31,7 @@ colours() { # <w>x<h>+<x>+<y>: how many colours that part of the output shows
 # The splash picture is a gradient with fish: thousands of colours where the
 # main window's chart shows a few.
 splashSpot=100x100+462+334 splashClick="512 384"
-[ "$scenario" = mutter-minimise ] && splashSpot=100x100+250+187 splashClick="300 237"
+case $scenario in mutter-*) splashSpot=100x100+250+187 splashClick="300 237" ;; esac
 splashInFront() { [ "$(colours "$splashSpot")" -gt 1000 ]; }
 findSplash() { # the splash anywhere on the output, a spot wholly on its picture: the spot and the click follow it
     local x y
@@ -40,9 +46,16 @@ findSplash() { # the splash anywhere on the output, a spot wholly on its picture
     done
     return 1
 }
-splashGone() { [ "$(colours "$splashSpot")" -lt 20 ]; }
+# No picture left there: the spot may lie on the panel's anti-aliased texts.
+splashGone() { [ "$(colours "$splashSpot")" -lt 1000 ]; }
 # The output below the panel.
 chartShows() { [ "$(pixelsOf root 1024x560+0+200 "$1")" -gt 100 ]; }
+# The title bar's boxes and the client area's origin: Qt's own title bar
+# (weston, mutter) has a 3-pixel border and is 30 pixels high, KWin's has no
+# border and is 37 pixels high.
+maximiseBox="984 14" minimiseBox="960 14" closeBox="1007 14" clientOrigin="3 30"
+case $scenario in kwin*) maximiseBox="976 18" minimiseBox="946 18" closeBox="1006 18" clientOrigin="0 37" ;; esac
+
 # weston passes a click on only after the pointer moved within the surface.
 # The pointer then leaves the places that the checks look at.
 clickAt() { xdotool mousemove $(($1 - 5)) $(($2 - 5)) sleep 0.2 mousemove "$1" "$2" sleep 0.2 click 1 mousemove 1000 740; }
@@ -52,7 +65,7 @@ clickAt() { xdotool mousemove $(($1 - 5)) $(($2 - 5)) sleep 0.2 mousemove "$1" "
 [ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS=$ASAN_OPTIONS:fast_unwind_on_malloc=0
 
 case $scenario in
-wayland | wayland-minimised | mutter-minimise) startProgram env -u DISPLAY -u QT_QPA_PLATFORM "$app" ;;
+wayland | wayland-minimised | mutter-* | kwin*) startProgram env -u DISPLAY -u QT_QPA_PLATFORM "$app" ;;
 xwayland) startProgram env -u QT_QPA_PLATFORM DISPLAY="$XWAYLAND_DISPLAY" "$app" ;;
 *) fail "unknown scenario $scenario" ;;
 esac
@@ -64,21 +77,41 @@ if [ "$scenario" = xwayland ]; then
         || fail "the program chose X11 under a window manager without a stay-on-top layer"
 fi
 
-# The maximise box of Qt's own title bar, left of the close box, leaves the
-# disabled window maximised: the output's top right stays covered.
+if [[ $scenario == *-active-* ]]; then
+    if [[ $scenario == *-active-after-click ]]; then
+        clickAt 700 600
+        sleep 1
+        waitUntil findSplash || fail "the splash left the front after a click on the main window"
+    fi
+    xdotool mousemove $splashClick
+    pressChord alt F4
+    waitUntil exited || fail "Alt+F4 did not close the splash: it is not the active window"
+    expectExit 0
+    echo "PASS: $scenario"
+    exit 0
+fi
+
+# The maximise box, left of the close box, leaves the disabled window
+# maximised: the output's top right stays covered.
 pixelAt() { # <x> <y>: the output's colour there, as hex digits
     import -window root -depth 8 ppm:- 2>/dev/null | convert - -crop "1x1+$1+$2" -format '%[hex:p]' info:-
 }
 windowCovers() { [ "$(pixelAt 1000 80)" != 000000 ]; }
-clickAt 984 14
+clickAt $maximiseBox
 sleep 0.5
 waitUntil windowCovers || fail "the disabled main window was restored from maximised"
-waitUntil splashInFront || fail "the splash left the front"
+# KWin activates the main window on a click on its title bar and places the
+# splash anew when it is mapped anew for the activation.
+if [[ $scenario == kwin* ]]; then
+    waitUntil findSplash || fail "the splash left the front"
+else
+    waitUntil splashInFront || fail "the splash left the front"
+fi
 
-if [ "$scenario" != wayland ] && [ "$scenario" != xwayland ]; then
+if [[ $scenario == *-minimise* ]]; then
     # The minimise box: the disabled window shows again at once; mutter
     # would hide the splash with it, out of reach.
-    clickAt 960 14
+    clickAt $minimiseBox
     sleep 1
     waitUntil windowCovers || fail "the disabled main window stayed minimised"
     if [ "$scenario" = mutter-minimise ]; then
@@ -92,16 +125,17 @@ clickAt $splashClick
 waitUntil splashGone || fail "a click on the splash left it up"
 waitUntil windowCovers || fail "no main window after the click on the splash"
 
-# Maximised at 0,0 under Qt's own decoration (a 3-pixel border, a 30-pixel
-# title bar); "Пуск" on the client area as the window description places it.
+# Maximised at 0,0 under its title bar; "Пуск" on the client area as the
+# window description places it.
 chartShows FF0000 && fail "red points before the first run"
 read -r x y <<<"$(centreOf Button1)"
-clickAt $((3 + x)) $((30 + y))
+read -r left top <<<"$clientOrigin"
+clickAt $((left + x)) $((top + y))
 waitUntil chartShows FF0000 || fail "no red carp points after a run"
 chartShows 0000FF || fail "no blue crucian carp points after a run"
 running || fail "the program ended on the run"
 
-# The close box at the right end of the decoration's title bar.
-clickAt 1007 14
+# The close box at the right end of the title bar.
+clickAt $closeBox
 expectExit 0
 echo "PASS: $scenario"
