@@ -45,12 +45,14 @@ QString currentExceptionMessage()
     }
 }
 
-// Lets the shown window paint before anything else happens.
-void waitUntilPainted(QWidget* window)
+// Shows the window and lets it paint before anything else is built: it is on
+// the screen at once, not only once the main window is built too.
+void showPainted(QWidget* window)
 {
     // Only a window the window manager never maps (started minimised, say)
     // waits this long; a loaded machine may take half a second to map one.
     constexpr int exposureDeadlineMs = 3000;
+    window->show();
     // Waits for events without spinning; the timer ends the wait at the latest.
     QTimer deadline;
     deadline.setSingleShot(true);
@@ -61,23 +63,15 @@ void waitUntilPainted(QWidget* window)
     QCoreApplication::processEvents(flags);
 }
 
-// The window on the screen at once, not only once the main window is built too.
-void showPainted(QWidget* window)
-{
-    window->show();
-    waitUntilPainted(window);
-}
-
 // Wayland has no stay-on-top layer: there the splash stays in front of the
-// main window as its transient child, which it becomes when it is mapped
-// anew for its activation. The main window is on the screen first: the
-// compositor activates the window mapped last.
+// main window as its transient child, shown again to take that place.
 void keepSplashInFront()
 {
     if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         return;
-    waitUntilPainted(Form1);
+    Form2->hide();
     Form2->windowHandle()->setTransientParent(Form1->windowHandle());
+    Form2->show();
 }
 
 // One axis of a frame kept inside an area: the start where the frame fits,

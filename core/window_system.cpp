@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/window_system.h"
 
-#include <QGuiApplication>
 #include <QWidget>
-#include <QWindow>
 
 #if QT_CONFIG(xcb)
 #include "core/x11.h"
@@ -106,41 +104,6 @@ void markStandIn(QWidget* window)
 #endif
 }
 
-namespace {
-
-// A window mapped anew for its activation, until it has it. Hiding an active
-// window hands the activation to another, whose refusal asks for this one's
-// again: that request is not to map it once more.
-class PendingActivation : public QObject {
-    Q_OBJECT
-
-public:
-    explicit PendingActivation(QWidget* window) : QObject(window)
-    {
-        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this, window](QWindow* focus) {
-            if (focus != nullptr && focus == window->windowHandle())
-                deleteLater();
-        });
-    }
-};
-
-// Wayland lets a client activate a window only with a token from a recent
-// input event, which Qt 6.4 takes from the wrong event (mutter refuses it) or
-// cannot ask for (weston); a window mapped anew the compositor activates.
-bool mapAnewForActivation(QWidget* window)
-{
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-        return false;
-    if (window->isVisible() && window->findChild<PendingActivation*>(QString(), Qt::FindDirectChildrenOnly) == nullptr) {
-        new PendingActivation(window);
-        window->hide();
-        window->show();
-    }
-    return true;
-}
-
-} // namespace
-
 void requestActivation(QWidget* window)
 {
 #if QT_CONFIG(xcb)
@@ -153,8 +116,5 @@ void requestActivation(QWidget* window)
         return;
     }
 #endif
-    if (!mapAnewForActivation(window))
-        window->activateWindow();
+    window->activateWindow();
 }
-
-#include "window_system.moc"
