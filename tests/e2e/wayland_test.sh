@@ -81,8 +81,8 @@ windowCovers() { [ "$(pixelAt 1000 80)" != 000000 ]; }
 clickAt $maximiseBox
 sleep 0.5
 waitUntil windowCovers || fail "the disabled main window was restored from maximised"
-# KWin activates the main window on a click on its title bar and places the
-# splash anew when it is mapped anew for the activation.
+# KWin activates the main window on a click on its title bar; the splash may
+# then stand elsewhere in front of it, so it is looked for anywhere.
 if [[ $scenario == kwin* ]]; then
     waitUntil findSplash || fail "the splash left the front"
 else
