@@ -3,6 +3,9 @@
 
 #include <QWidget>
 
+#ifndef Q_OS_WIN
+#include "core/wayland_activation.h"
+#endif
 #if QT_CONFIG(xcb)
 #include "core/x11.h"
 
@@ -115,6 +118,10 @@ void requestActivation(QWidget* window)
         xcb_flush(connection);
         return;
     }
+#endif
+#ifndef Q_OS_WIN
+    if (requestWaylandActivation(window->windowHandle()))
+        return;
 #endif
     window->activateWindow();
 }

@@ -18,5 +18,6 @@ void markStandIn(QWidget* window);
 // Asks for the window's activation as a pager does: the window managers'
 // focus-stealing prevention (KWin's, openbox's) lets such a request through,
 // where it refuses the application's own after the user has clicked
-// another of its windows. Qt's own request elsewhere.
+// another of its windows. On Wayland with a token the compositors grant
+// (core/wayland_activation.h). Qt's own request elsewhere.
 void requestActivation(QWidget* window);
