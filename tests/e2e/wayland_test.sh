@@ -77,15 +77,26 @@ if [ "$scenario" = xwayland ]; then
         || fail "the program chose X11 under a window manager without a stay-on-top layer"
 fi
 
+pixelAt() { # <x> <y>: the output's colour there, as hex digits
+    import -window root -depth 8 ppm:- 2>/dev/null | convert - -crop "1x1+$1+$2" -format '%[hex:p]' info:-
+}
+# The maximised main window covers the output's top right.
+windowCovers() { [ "$(pixelAt 1000 80)" != 000000 ]; }
+
 if [[ $scenario == *-active-* ]]; then
+    # Start-up ends with the main window on the screen and the splash's
+    # activation asked for once the main window has had it; an Alt+F4 in
+    # between goes to the main window, which refuses it, so it is pressed
+    # again until the splash has the activation.
+    waitUntil windowCovers || fail "no main window at start"
     if [[ $scenario == *-active-after-click ]]; then
         clickAt 700 600
         sleep 1
         waitUntil findSplash || fail "the splash left the front after a click on the main window"
     fi
     xdotool mousemove $splashClick
-    pressChord alt F4
-    waitUntil exited || fail "Alt+F4 did not close the splash: it is not the active window"
+    closedByAltF4() { pressChord alt F4; sleep 1; exited; }
+    waitUntil closedByAltF4 || fail "Alt+F4 did not close the splash: it is not the active window"
     expectExit 0
     echo "PASS: $scenario"
     exit 0
@@ -93,10 +104,6 @@ fi
 
 # The maximise box, left of the close box, leaves the disabled window
 # maximised: the output's top right stays covered.
-pixelAt() { # <x> <y>: the output's colour there, as hex digits
-    import -window root -depth 8 ppm:- 2>/dev/null | convert - -crop "1x1+$1+$2" -format '%[hex:p]' info:-
-}
-windowCovers() { [ "$(pixelAt 1000 80)" != 000000 ]; }
 clickAt $maximiseBox
 sleep 0.5
 waitUntil windowCovers || fail "the disabled main window was restored from maximised"
