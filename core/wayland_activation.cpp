@@ -58,21 +58,34 @@ public:
         wl_keyboard_add_listener(m_keyboard, &keyboardListener, this);
         if (!roundtrip() || m_focus == nullptr)
             return false;
-        if (m_focus == target)
-            return true;
+        // mutter refuses the activation when a key was pressed after the
+        // token's commit; the focus then stays where it was, and a new token
+        // is taken. The compositor answers the activation before the
+        // roundtrip after it.
+        wl_surface* const owner = m_focus;
+        constexpr int attempts = 3;
+        for (int attempt = 0; attempt < attempts && m_focus == owner && owner != target; ++attempt)
+            if (!activateOnce(target))
+                return false;
+        return true;
+    }
+
+private:
+    bool activateOnce(wl_surface* target)
+    {
         xdg_activation_token_v1* token = xdg_activation_v1_get_activation_token(m_activation);
         xdg_activation_token_v1_add_listener(token, &tokenListener, this);
         xdg_activation_token_v1_set_serial(token, m_focusSerial, m_seat);
         xdg_activation_token_v1_set_surface(token, m_focus);
         xdg_activation_token_v1_commit(token);
+        m_token.clear();
         const bool granted = roundtrip() && !m_token.empty();
         xdg_activation_token_v1_destroy(token);
         if (granted)
             xdg_activation_v1_activate(m_activation, m_token.c_str(), target);
-        return granted;
+        return granted && roundtrip();
     }
 
-private:
     bool roundtrip() { return wl_display_roundtrip_queue(m_display, m_queue) >= 0; }
 
     static void global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
