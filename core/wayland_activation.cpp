@@ -59,9 +59,9 @@ public:
         if (!roundtrip() || m_focus == nullptr)
             return false;
         // mutter refuses the activation when a key was pressed after the
-        // token's commit; the focus then stays where it was, and a new token
-        // is taken. The compositor answers the activation before the
-        // roundtrip after it.
+        // token's commit, and the focus stays where it was: a new token is
+        // taken then. The compositors move the focus before they answer the
+        // round trip after the activation.
         wl_surface* const owner = m_focus;
         constexpr int attempts = 3;
         for (int attempt = 0; attempt < attempts && m_focus == owner && owner != target; ++attempt)
