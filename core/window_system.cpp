@@ -3,6 +3,8 @@
 
 #include <QWidget>
 
+#include <utility>
+
 #ifndef Q_OS_WIN
 #include "core/wayland_activation.h"
 #endif
@@ -124,4 +126,14 @@ void requestActivation(QWidget* window)
         return;
 #endif
     window->activateWindow();
+}
+
+std::unique_ptr<QObject> watchKeyboardFocus(std::function<void(QWindow*)> entered)
+{
+#ifndef Q_OS_WIN
+    return watchWaylandKeyboardFocus(std::move(entered));
+#else
+    Q_UNUSED(entered)
+    return nullptr;
+#endif
 }

@@ -6,7 +6,12 @@
 
 #include <QtGui/qtguiglobal.h>
 
+#include <functional>
+#include <memory>
+
+class QObject;
 class QWidget;
+class QWindow;
 
 // No taskbar or pager entry of its own, close alone of the window manager's
 // functions, and the place it is shown at kept. Before the window is first
@@ -21,3 +26,9 @@ void markStandIn(QWidget* window);
 // another of its windows. On Wayland with a token the compositors grant
 // (core/wayland_activation.h). Qt's own request elsewhere.
 void requestActivation(QWidget* window);
+
+// Calls back with each of the program's windows that the window system gives
+// the keyboard focus to where Qt's activation events may not tell it (on
+// Wayland: core/wayland_activation.h), until the object returned ends; null
+// where Qt's events tell it all.
+std::unique_ptr<QObject> watchKeyboardFocus(std::function<void(QWindow*)> entered);
