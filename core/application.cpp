@@ -49,7 +49,7 @@ Application::Application(int& argc, char** argv)
     surviveSessionManagerLoss();
     // A focus given to a window without Qt reporting its activation is
     // refused as well.
-    m_focusWatch = watchKeyboardFocus([this](QWindow* window) {
+    m_activation = startActivation([this](QWindow* window) {
         for (QWidget* widget : topLevelWidgets())
             if (widget->windowHandle() == window)
                 refuseActivation(widget);

@@ -57,7 +57,7 @@ private:
 
     QString m_title;
     QPointer<QWidget> m_mainForm;
-    std::unique_ptr<QObject> m_focusWatch;
+    std::unique_ptr<QObject> m_activation; // what the window system's activation needs beyond Qt
 };
 
 // Runs an event handler's body; an exception that escapes it goes to the

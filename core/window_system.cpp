@@ -128,12 +128,12 @@ void requestActivation(QWidget* window)
     window->activateWindow();
 }
 
-std::unique_ptr<QObject> watchKeyboardFocus(std::function<void(QWindow*)> entered)
+std::unique_ptr<QObject> startActivation(std::function<void(QWindow*)> focusEntered)
 {
 #ifndef Q_OS_WIN
-    return watchWaylandKeyboardFocus(std::move(entered));
+    return startWaylandActivation(std::move(focusEntered));
 #else
-    Q_UNUSED(entered)
+    Q_UNUSED(focusEntered)
     return nullptr;
 #endif
 }

@@ -27,8 +27,8 @@ void markStandIn(QWidget* window);
 // (core/wayland_activation.h). Qt's own request elsewhere.
 void requestActivation(QWidget* window);
 
-// Calls back with each of the program's windows that the window system gives
-// the keyboard focus to where Qt's activation events may not tell it (on
-// Wayland: core/wayland_activation.h), until the object returned ends; null
-// where Qt's events tell it all.
-std::unique_ptr<QObject> watchKeyboardFocus(std::function<void(QWindow*)> entered);
+// Starts what the activation needs beyond Qt's own request (on Wayland:
+// core/wayland_activation.h), until the object returned ends; null where
+// nothing does. Calls back with each of the program's windows that gets the
+// keyboard focus where Qt's activation events may not tell it.
+std::unique_ptr<QObject> startActivation(std::function<void(QWindow*)> focusEntered);
