@@ -97,7 +97,7 @@ Globals bindGlobals(wl_display* display)
 }
 
 class WaylandActivation;
-WaylandActivation* running = nullptr;
+WaylandActivation* running = nullptr; // the one started
 
 class WaylandActivation : public QObject {
 public:
@@ -148,8 +148,9 @@ private:
     {
         // The surface is taken from its window: a destroyed one is no longer any window's.
         wl_surface* owner = surfaceOf(windowOf(m_focus));
-        if (m_attemptsLeft-- == 0 || owner == nullptr || owner != m_owner || owner == surfaceOf(m_target))
+        if (m_attemptsLeft == 0 || owner == nullptr || owner != m_owner || owner == surfaceOf(m_target))
             return;
+        --m_attemptsLeft;
         m_token = xdg_activation_v1_get_activation_token(m_globals.activation);
         xdg_activation_token_v1_add_listener(m_token, &tokenListener, this);
         xdg_activation_token_v1_set_serial(m_token, m_focusSerial, m_globals.seat);
