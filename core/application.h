@@ -11,7 +11,6 @@
 #include <QString>
 
 #include <exception>
-#include <memory>
 #include <utility>
 
 // The executable's file name without its folder, cut at its first dot, every
@@ -57,7 +56,6 @@ private:
 
     QString m_title;
     QPointer<QWidget> m_mainForm;
-    std::unique_ptr<QObject> m_activation; // what the window system's activation needs beyond Qt
 };
 
 // Runs an event handler's body; an exception that escapes it goes to the
