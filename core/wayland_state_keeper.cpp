@@ -58,7 +58,11 @@ private:
                 && widget->windowHandle()->transientParent() == m_window->windowHandle())
                 transients.append(widget);
         m_window->hide();
-        m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
+        // Qt's title bar minimises the QWindow and tells the widget of the
+        // other states alone: until that report comes, the QWindow holds the
+        // minimise, and a window shown anew would be minimised at once.
+        QWindow* window = m_window->windowHandle();
+        window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
         m_window->show();
         for (QWidget* transient : transients) {
             transient->hide();
