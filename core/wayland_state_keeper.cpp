@@ -58,11 +58,17 @@ private:
                 && widget->windowHandle()->transientParent() == m_window->windowHandle())
                 transients.append(widget);
         m_window->hide();
-        // Qt's title bar minimises the QWindow and tells the widget of the
-        // other states alone: until that report comes, the QWindow holds the
-        // minimise, and a window shown anew would be minimised at once.
+        // Qt's title bar minimises the QWindow, dropping its maximise, and
+        // tells the widget of the other states alone: until that report
+        // comes, the QWindow holds the minimise, and a window shown anew would
+        // be minimised at once. Shown restored and maximised after its first
+        // frame, it would take mutter's next configure, which may still carry
+        // the restored size, as its maximised one.
         QWindow* window = m_window->windowHandle();
-        window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
+        Qt::WindowStates states = window->windowStates() & ~Qt::WindowMinimized;
+        if (m_keptMaximised)
+            states |= Qt::WindowMaximized;
+        window->setWindowStates(states);
         m_window->show();
         for (QWidget* transient : transients) {
             transient->hide();
