@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QTranslator>
+#include <QWindow>
 
 #include "resources/MAINICON.xpm"
 
@@ -46,6 +47,13 @@ Application::Application(int& argc, char** argv)
     // Only the main form's close and the main window's close query end the program.
     setQuitOnLastWindowClosed(false);
     surviveSessionManagerLoss();
+    // A focus given to a window without Qt reporting its activation is
+    // refused as well.
+    m_activation = startActivation([this](QWindow* window) {
+        for (QWidget* widget : topLevelWidgets())
+            if (widget->windowHandle() == window)
+                refuseActivation(widget);
+    });
 }
 
 void Application::loadQtTranslations()

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <exception>
+#include <memory>
 #include <utility>
 
 // The executable's file name without its folder, cut at its first dot, every
@@ -56,6 +57,7 @@ private:
 
     QString m_title;
     QPointer<QWidget> m_mainForm;
+    std::unique_ptr<QObject> m_activation; // what the window system's activation needs beyond Qt
 };
 
 // Runs an event handler's body; an exception that escapes it goes to the

@@ -3,6 +3,11 @@
 
 #include <QWidget>
 
+#include <utility>
+
+#ifndef Q_OS_WIN
+#include "core/wayland_activation.h"
+#endif
 #if QT_CONFIG(xcb)
 #include "core/x11.h"
 
@@ -116,5 +121,19 @@ void requestActivation(QWidget* window)
         return;
     }
 #endif
+#ifndef Q_OS_WIN
+    if (requestWaylandActivation(window->windowHandle()))
+        return;
+#endif
     window->activateWindow();
+}
+
+std::unique_ptr<QObject> startActivation(std::function<void(QWindow*)> focusEntered)
+{
+#ifndef Q_OS_WIN
+    return startWaylandActivation(std::move(focusEntered));
+#else
+    Q_UNUSED(focusEntered)
+    return nullptr;
+#endif
 }

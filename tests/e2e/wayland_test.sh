@@ -4,14 +4,19 @@
 # scripts/weston-session), through screenshots and clicks on weston's output:
 # the splash is in front of the main window at start, a click on it enables
 # the main window, "Пуск" then runs, closing ends with 0.
-#   wayland_test.sh <zaverida> <its Form1.ui> wayland|wayland-minimised|xwayland|mutter-minimise|kwin
+#   wayland_test.sh <zaverida> <its Form1.ui> wayland|wayland-minimised|xwayland|mutter-minimise|
+#                   mutter-active-at-start|mutter-active-after-click|kwin|
+#                   kwin-active-at-start|kwin-active-after-click
 # wayland: no X server is named; wayland-minimised: the same, with the main
 # window's minimise box clicked before the click on the splash. xwayland: DISPLAY names weston's Xwayland,
 # whose window manager has no stay-on-top layer, so the program stays on
 # Wayland there too. mutter-minimise (E2E_COMPOSITOR=mutter) is
 # wayland-minimised under mutter, which puts the splash at 50,50 of its
-# output, not centred. kwin (E2E_COMPOSITOR=kwin): wayland under KWin, which
-# draws the title bars itself.
+# output, not centred. mutter-active-at-start and mutter-active-after-click:
+# the splash is the active window at start, and again after a click on the
+# blocked main window: mutter's Alt+F4 closes it, which ends the program.
+# kwin (E2E_COMPOSITOR=kwin): wayland under KWin, which draws the title bars
+# itself; kwin-active-at-start and kwin-active-after-click as under mutter.
 set -uo pipefail
 
 app=$1
@@ -26,7 +31,7 @@ colours() { # <w>x<h>+<x>+<y>: how many colours that part of the output shows
 # The splash picture is a gradient with fish: thousands of colours where the
 # main window's chart shows a few.
 splashSpot=100x100+462+334 splashClick="512 384"
-[ "$scenario" = mutter-minimise ] && splashSpot=100x100+250+187 splashClick="300 237"
+case $scenario in mutter-*) splashSpot=100x100+250+187 splashClick="300 237" ;; esac
 splashInFront() { [ "$(colours "$splashSpot")" -gt 1000 ]; }
 findSplash() { # the splash anywhere on the output, a spot wholly on its picture: the spot and the click follow it
     local x y
@@ -60,7 +65,7 @@ clickAt() { xdotool mousemove $(($1 - 5)) $(($2 - 5)) sleep 0.2 mousemove "$1" "
 [ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS=$ASAN_OPTIONS:fast_unwind_on_malloc=0
 
 case $scenario in
-wayland | wayland-minimised | mutter-minimise | kwin) startProgram env -u DISPLAY -u QT_QPA_PLATFORM "$app" ;;
+wayland | wayland-minimised | mutter-* | kwin*) startProgram env -u DISPLAY -u QT_QPA_PLATFORM "$app" ;;
 xwayland) startProgram env -u QT_QPA_PLATFORM DISPLAY="$XWAYLAND_DISPLAY" "$app" ;;
 *) fail "unknown scenario $scenario" ;;
 esac
@@ -72,12 +77,33 @@ if [ "$scenario" = xwayland ]; then
         || fail "the program chose X11 under a window manager without a stay-on-top layer"
 fi
 
-# The maximise box, left of the close box, leaves the disabled window
-# maximised: the output's top right stays covered.
 pixelAt() { # <x> <y>: the output's colour there, as hex digits
     import -window root -depth 8 ppm:- 2>/dev/null | convert - -crop "1x1+$1+$2" -format '%[hex:p]' info:-
 }
+# The maximised main window covers the output's top right.
 windowCovers() { [ "$(pixelAt 1000 80)" != 000000 ]; }
+
+if [[ $scenario == *-active-* ]]; then
+    # Start-up ends with the main window on the screen and the splash's
+    # activation asked for once the main window has had it; an Alt+F4 in
+    # between goes to the main window, which refuses it, so it is pressed
+    # again until the splash has the activation.
+    waitUntil windowCovers || fail "no main window at start"
+    if [[ $scenario == *-active-after-click ]]; then
+        clickAt 700 600
+        sleep 1
+        waitUntil findSplash || fail "the splash left the front after a click on the main window"
+    fi
+    xdotool mousemove $splashClick
+    closedByAltF4() { pressChord alt F4; sleep 1; exited; }
+    waitUntil closedByAltF4 || fail "Alt+F4 did not close the splash: it is not the active window"
+    expectExit 0
+    echo "PASS: $scenario"
+    exit 0
+fi
+
+# The maximise box, left of the close box, leaves the disabled window
+# maximised: the output's top right stays covered.
 clickAt $maximiseBox
 sleep 0.5
 waitUntil windowCovers || fail "the disabled main window was restored from maximised"
