@@ -64,6 +64,24 @@ clickAt() { xdotool mousemove $(($1 - 5)) $(($2 - 5)) sleep 0.2 mousemove "$1" "
 # that only a full stack shows to be its own.
 [ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS=$ASAN_OPTIONS:fast_unwind_on_malloc=0
 
+# The trace of the program's Wayland requests shows how the main window is
+# mapped anew after a minimise.
+[[ $scenario == *-minimise* ]] && export WAYLAND_DEBUG=client
+# Each toplevel of the main window's asks to be maximised before its
+# surface's first commit: one mapped restored first may keep the restored
+# size as its maximised one.
+mappedMaximised() { # at start and once more
+    awk '
+        / -> xdg_wm_base@[0-9]+\.get_xdg_surface\(/ { match($0, /wl_surface@[0-9]+/); surface = substr($0, RSTART, RLENGTH) }
+        / -> xdg_surface@[0-9]+\.get_toplevel\(/ {
+            match($0, /xdg_toplevel@[0-9]+/); toplevel = substr($0, RSTART, RLENGTH); pending = 1; main = maximised = 0
+        }
+        pending && index($0, " -> " toplevel ".set_title(\"Заверида\")") { main = 1 }
+        pending && index($0, " -> " toplevel ".set_maximized()") { maximised = 1 }
+        pending && index($0, " -> " surface ".commit()") { pending = 0; maps += main; restored += main && !maximised }
+        END { exit !(maps >= 2 && restored == 0) }' "$log"
+}
+
 case $scenario in
 wayland | wayland-minimised | mutter-* | kwin*) startProgram env -u DISPLAY -u QT_QPA_PLATFORM "$app" ;;
 xwayland) startProgram env -u QT_QPA_PLATFORM DISPLAY="$XWAYLAND_DISPLAY" "$app" ;;
@@ -145,4 +163,7 @@ running || fail "the program ended on the run"
 # The close box at the right end of the title bar.
 clickAt $closeBox
 expectExit 0
+if [[ $scenario == *-minimise* ]]; then
+    mappedMaximised || fail "the main window was mapped restored after its minimise"
+fi
 echo "PASS: $scenario"
