@@ -59,11 +59,11 @@ private:
                 transients.append(widget);
         m_window->hide();
         // Qt's title bar minimises the QWindow, dropping its maximise, and
-        // tells the widget of the other states alone: until that report
-        // comes, the QWindow holds the minimise, and a window shown anew would
-        // be minimised at once. Shown restored and maximised after its first
-        // frame, it would take mutter's next configure, which may still carry
-        // the restored size, as its maximised one.
+        // tells the widget of the other states alone. Until that report
+        // comes the QWindow holds the minimise: shown anew so, the window
+        // would be minimised at once. Shown restored and maximised only after
+        // its first frame, it may take mutter's next configure, still with the
+        // restored size, as its maximised one.
         QWindow* window = m_window->windowHandle();
         Qt::WindowStates states = window->windowStates() & ~Qt::WindowMinimized;
         if (m_keptMaximised)
