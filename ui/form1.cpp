@@ -67,7 +67,8 @@ void TForm1::tellRunOutcome(RunEnd end)
 void TForm1::setInputBlocked(bool blocked)
 {
     setWindowEnabled(this, !blocked);
-    placeFirstFocus();
+    if (!blocked)
+        placeFirstFocus();
 }
 
 bool TForm1::inputBlocked() const
@@ -75,18 +76,14 @@ bool TForm1::inputBlocked() const
     return !isWindowEnabled(this);
 }
 
-void TForm1::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::ActivationChange)
-        placeFirstFocus();
-    QWidget::changeEvent(event);
-}
-
 void TForm1::placeFirstFocus()
 {
     // The first time the window can take input, the focus starts in SE1 ready
-    // to be overtyped. The window may first become active while still disabled.
-    if (m_firstFocusPlaced || !isActiveWindow() || inputBlocked())
+    // to be overtyped: at once where the window is active, else when it
+    // becomes active. Not moved at that activation itself: on Wayland a
+    // control pressed by the click that activates the window already has the
+    // focus then, and losing it while pressed, it would drop the click.
+    if (m_firstFocusPlaced)
         return;
     m_firstFocusPlaced = true;
     // Selected before it takes the focus, which keeps the selection: the box

@@ -60,21 +60,28 @@ void TestPanel::cleanup()
 
 void TestPanel::firstActivationSelectsSE1_data()
 {
-    QTest::addColumn<bool>("disabledAtFirst");
-    QTest::newRow("enabled window") << false;
-    QTest::newRow("window enabled after it became active, as behind the splash") << true;
+    QTest::addColumn<QString>("enabledWhile");
+    QTest::newRow("enabled window") << "";
+    QTest::newRow("window enabled after it became active, as behind the splash") << "active";
+    QTest::newRow("window enabled while another was active, activated later") << "inactive";
 }
 
 void TestPanel::firstActivationSelectsSE1()
 {
-    QFETCH(bool, disabledAtFirst);
-    if (disabledAtFirst) {
+    QFETCH(QString, enabledWhile);
+    QWidget other;
+    if (!enabledWhile.isEmpty()) {
         m_form = std::make_unique<TForm1>(); // disabled, as it is created
         m_form->show();
-        m_form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        QWidget* active = enabledWhile == "active" ? static_cast<QWidget*>(m_form.get()) : &other;
+        active->show();
+        active->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(active));
         QVERIFY(!spin("SE1")->hasFocus());
         m_form->setInputBlocked(false);
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
     }
     QTRY_VERIFY(spin("SE1")->hasFocus());
     QCOMPARE(spin("SE1")->selectedText(), QString("100"));
