@@ -4,11 +4,13 @@
 # scripts/weston-session), through screenshots and clicks on weston's output:
 # the splash is in front of the main window at start, a click on it enables
 # the main window, "Пуск" then runs, closing ends with 0.
-#   wayland_test.sh <zaverida> <its Form1.ui> wayland|wayland-minimised|xwayland|mutter-minimise|
-#                   mutter-active-at-start|mutter-active-after-click|kwin|
+#   wayland_test.sh <zaverida> <its Form1.ui> wayland|wayland-minimised|wayland-held-click|xwayland|
+#                   mutter-minimise|mutter-active-at-start|mutter-active-after-click|kwin|
 #                   kwin-active-at-start|kwin-active-after-click
 # wayland: no X server is named; wayland-minimised: the same, with the main
-# window's minimise box clicked before the click on the splash. xwayland: DISPLAY names weston's Xwayland,
+# window's minimise box clicked before the click on the splash;
+# wayland-held-click: a held click on "Пуск" right after the one on the
+# splash. xwayland: DISPLAY names weston's Xwayland,
 # whose window manager has no stay-on-top layer, so the program stays on
 # Wayland there too. mutter-minimise (E2E_COMPOSITOR=mutter) is
 # wayland-minimised under mutter, which puts the splash at 50,50 of its
@@ -83,7 +85,7 @@ mappedMaximised() { # at start and once more
 }
 
 case $scenario in
-wayland | wayland-minimised | mutter-* | kwin*) startProgram env -u DISPLAY -u QT_QPA_PLATFORM "$app" ;;
+wayland | wayland-minimised | wayland-held-click | mutter-* | kwin*) startProgram env -u DISPLAY -u QT_QPA_PLATFORM "$app" ;;
 xwayland) startProgram env -u QT_QPA_PLATFORM DISPLAY="$XWAYLAND_DISPLAY" "$app" ;;
 *) fail "unknown scenario $scenario" ;;
 esac
@@ -115,6 +117,23 @@ if [[ $scenario == *-active-* ]]; then
     xdotool mousemove $splashClick
     closedByAltF4() { pressChord alt F4; sleep 1; exited; }
     waitUntil closedByAltF4 || fail "Alt+F4 did not close the splash: it is not the active window"
+    expectExit 0
+    echo "PASS: $scenario"
+    exit 0
+fi
+
+if [ "$scenario" = wayland-held-click ]; then
+    # A click on "Пуск" at once after the one on the splash, held as a hand
+    # holds it: weston activates the main window with the press, and the
+    # press must still count.
+    waitUntil windowCovers || fail "no main window at start"
+    clickAt $splashClick
+    read -r x y <<<"$(centreOf Button1)"
+    read -r left top <<<"$clientOrigin"
+    xdotool sleep 0.2 mousemove $((left + x - 5)) $((top + y - 5)) sleep 0.1 mousemove $((left + x)) $((top + y)) \
+        mousedown 1 sleep 0.3 mouseup 1 mousemove 1000 740
+    waitUntil chartShows FF0000 || fail "a held click on Пуск that activated the main window did not run"
+    clickAt $closeBox
     expectExit 0
     echo "PASS: $scenario"
     exit 0
