@@ -91,6 +91,10 @@ start-up)
     [ -n "${E2E_SCREENSHOT:-}" ] && import -window root "$E2E_SCREENSHOT"
     # The disabled window: a click into a box, its close button, a drag of its
     # title bar and a double click on it change nothing.
+    # Wine may still place the maximised frame anew once the state reads
+    # maximised: what the actions must not change is the frame it settles on.
+    frameSteady() { local frame; frame=$(frameOf "$main"); sleep 0.5; [ "$(frameOf "$main")" = "$frame" ]; }
+    waitUntil frameSteady || fail "the main window's frame does not settle"
     before=$(frameOf "$main")
     read -r ox oy <<<"$(clientOriginOf "$main")"
     clickIntoBox SE1
@@ -100,7 +104,7 @@ start-up)
     sleep 0.5
     running || fail "the program ended"
     shownWith "$main" disabled maximised || fail "the main window changed: $(lineOf "$main")"
-    [ "$(frameOf "$main")" = "$before" ] || fail "the main window moved to $(frameOf "$main")"
+    [ "$(frameOf "$main")" = "$before" ] || fail "the main window moved from $before to $(frameOf "$main")"
     shownWith zaverida topmost foreground || fail "the splash lost the front: $(lineOf zaverida)"
     dismissSplash
     # The focus starts in SE1, its text selected.
