@@ -69,7 +69,7 @@ clickAt() { xdotool mousemove $(($1 - 5)) $(($2 - 5)) sleep 0.2 mousemove "$1" "
 # The trace of the program's Wayland requests shows how the main window is
 # mapped anew after a minimise.
 [[ $scenario == *-minimise* ]] && export WAYLAND_DEBUG=client
-# Each toplevel of the main window's asks to be maximised before its
+# Each of the main window's toplevels asks to be maximised before its
 # surface's first commit: one mapped restored first may keep the restored
 # size as its maximised one.
 mappedMaximised() { # at start and once more
