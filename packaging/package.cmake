@@ -42,8 +42,29 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${ZAVERIDA_HOMEPAGE})
 # the fonts the windows are laid out for, Debian's default sans-serif font for
 # Qt's own texts (without it fontconfig may answer "sans-serif" with Liberation
 # Mono) and Qt's own texts' translations.
+# The program reaches into Qt's private interfaces (the Wayland client's native
+# objects), whose binary interface holds for one Qt version only: like Debian's
+# own Qt programs, the package depends on the exact Qt it was built against, by
+# the name the Qt core package provides for it (qt6-base-abi on Debian 12,
+# qt6-base-private-abi on Debian 13).
+function(zaverida_qt_abi_dependency result)
+    get_target_property(core_library Qt6::Core LOCATION)
+    execute_process(COMMAND dpkg-query -S ${core_library}
+        OUTPUT_VARIABLE owner ERROR_QUIET RESULT_VARIABLE failed)
+    string(REGEX REPLACE ":.*" "" owner "${owner}")
+    if(NOT failed)
+        execute_process(COMMAND dpkg-query -W -f=\${Provides} ${owner} OUTPUT_VARIABLE provides ERROR_QUIET)
+        string(REGEX MATCH "qt6-base(-private)?-abi \\(= [^)]+\\)" abi "${provides}")
+    endif()
+    if(NOT abi)
+        message(FATAL_ERROR "No Qt ABI dependency for the package: no installed package provides "
+            "qt6-base-abi or qt6-base-private-abi for ${core_library}")
+    endif()
+    set(${result} ${abi} PARENT_SCOPE)
+endfunction()
+zaverida_qt_abi_dependency(qt_abi)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-dejavu-core, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${qt_abi}, fonts-liberation, fonts-dejavu-core, qt6-translations-l10n")
 # A Wayland session without an X server that keeps windows on top needs Qt's
 # Wayland platform; elsewhere the program runs on X11.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")

@@ -75,10 +75,28 @@ deb="$work/package/zaverida_${version}_$(dpkg --print-architecture).deb"
 dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./||' | sort >"$work/packaged"
 diff -u "$work/expected" "$work/packaged" || fail "packaged files differ from the expected tree"
 depends=$(dpkg-deb -f "$deb" Depends)
-for dependency in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libxcb1 fonts-liberation fonts-dejavu-core \
+# The libraries' packages by this release's names (libqt6core6 on Debian 12,
+# libqt6core6t64 on 13): those that own the files the executable loads.
+# dpkg may know a file by its path with or without the /usr its folder is in.
+owner() {
+    local real
+    real=$(readlink -f "$1")
+    dpkg-query -S "$real" "${real#/usr}" 2>/dev/null | sed -n '1s/:.*//p'
+}
+libraries=$(ldd "$build/app/zaverida" | awk '/=> \// { print $3 }')
+library_package() { owner "$(grep -m1 "/$1\\.so" <<<"$libraries")"; }
+qt_core=$(library_package libQt6Core)
+for dependency in "$(library_package libc)" "$qt_core" "$(library_package libQt6Gui)" \
+    "$(library_package libQt6Widgets)" "$(library_package libxcb)" fonts-liberation fonts-dejavu-core \
     qt6-translations-l10n; do
     grep -Eq "(^|, )$dependency( |,|$)" <<<"$depends" || fail "Depends lacks $dependency: $depends"
 done
+# Built against Qt's private interfaces, it must ask for exactly this Qt, by
+# the name this release's Qt core package provides for that.
+qt_version=$(dpkg-query -W -f='${Version}' "$qt_core" | sed 's/^[0-9]*://; s/[+~-].*//')
+abi=$(dpkg-query -W -f='${Provides}' "$qt_core" | grep -Eo "qt6-base(-private)?-abi \(= $qt_version\)")
+[ -n "$abi" ] || fail "$qt_core provides no Qt ABI for $qt_version"
+grep -Fq "$abi" <<<"$depends" || fail "Depends lacks $abi: $depends"
 [ "$(dpkg-deb -f "$deb" Recommends)" = qt6-wayland ] || fail "the package does not recommend qt6-wayland"
 [ -n "$(dpkg-deb -f "$deb" Description | sed -n 2p)" ] || fail "no extended description"
 dpkg-deb -x "$deb" "$work/unpacked"
