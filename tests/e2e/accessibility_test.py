@@ -27,7 +27,8 @@ SPLASH_STARTS = 10
 SPLASH_DESCRIPTION = "Заставка программы. Щелчок по ней начинает работу."
 SWATCHES = ["красный: карпы", "синий: караси"]
 # Those that take input, or do not while the splash is up.
-CONTROL_ROLES = {"spin button", "push button", "chart", "image"}
+# Roles by their values: at-spi2-core 2.56 names the push button "button".
+CONTROL_ROLES = {pyatspi.ROLE_SPIN_BUTTON, pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_CHART, pyatspi.ROLE_IMAGE}
 SPIN_BUTTONS = {  # name: (value, minimum, maximum, step), in the tab order
     "Начальное число карпов": (100, 10, 1000, 10),
     "Начальное число карасей": (100, 10, 1000, 10),
@@ -89,7 +90,7 @@ def states(obj):
 
 
 def children(obj, role=None):
-    return [c for c in obj if c is not None and (role is None or c.getRoleName() == role)]
+    return [c for c in obj if c is not None and (role is None or c.getRole() == role)]
 
 
 def findApplication():
@@ -109,8 +110,8 @@ def startProgram():
     if not pump(WAIT, lambda: findApplication() is not None):
         fail("the program does not show up on the accessibility bus")
     application = findApplication()
-    check(pump(WAIT, lambda: len(children(application, "frame")) == 2), "not two windows with role frame")
-    splash, main = children(application, "frame")
+    check(pump(WAIT, lambda: len(children(application, pyatspi.ROLE_FRAME)) == 2), "not two windows with role frame")
+    splash, main = children(application, pyatspi.ROLE_FRAME)
     return program, splash, main
 
 
@@ -162,7 +163,7 @@ def clickSplash(splash, main):
 def controls(obj):
     found = []
     for child in children(obj):
-        if child.getRoleName() in CONTROL_ROLES:
+        if child.getRole() in CONTROL_ROLES:
             found.append(child)
         found += controls(child)
     return found
@@ -215,11 +216,11 @@ def takesInput(obj):
 
 def walkThrough(program, splash, main):
     dismissSplash(program, splash, main)
-    panel = children(main, "panel")[0]
+    panel = children(main, pyatspi.ROLE_PANEL)[0]
     spins = checkPanel(panel)
     checkTabOrder()
     checkSteps(next(s for s in spins if s.name == next(iter(SPIN_BUTTONS))))
-    checkRun(main, children(panel, "push button")[0])
+    checkRun(main, children(panel, pyatspi.ROLE_PUSH_BUTTON)[0])
 
 
 def dismissSplash(program, splash, main):
@@ -252,7 +253,7 @@ def dismissSplash(program, splash, main):
 
 def checkPanel(panel):
     """The spin buttons with their values, ranges and labels, the swatches and "Пуск"; no action has a key."""
-    spins = children(panel, "spin button")
+    spins = children(panel, pyatspi.ROLE_SPIN_BUTTON)
     check(sorted(s.name for s in spins) == sorted(SPIN_BUTTONS), f"spin buttons {[s.name for s in spins]}")
     for spin in spins:
         value = spin.queryValue()
@@ -264,9 +265,9 @@ def checkPanel(panel):
         labels = [r.getTarget(0) for r in spin.getRelationSet()
                   if r.getRelationType() == pyatspi.RELATION_LABELLED_BY]
         check(len(labels) == 1 and labels[0].name.strip() == spin.name, f"{spin.name!r} labelled by {labels}")
-    swatches = sorted(c.name for c in children(panel, "image"))
+    swatches = sorted(c.name for c in children(panel, pyatspi.ROLE_IMAGE))
     check(swatches == sorted(SWATCHES), f"swatches {swatches}")
-    buttons = children(panel, "push button")
+    buttons = children(panel, pyatspi.ROLE_PUSH_BUTTON)
     check([b.name for b in buttons] == ["Пуск"], f"push buttons {[b.name for b in buttons]}")
     for control in spins + buttons:
         action = control.queryAction()
@@ -302,7 +303,7 @@ def checkSteps(carps):
 
 def checkRun(main, start):
     """"Пуск" through its action runs the model; the chart tells the outcome."""
-    chart = children(main, "chart")
+    chart = children(main, pyatspi.ROLE_CHART)
     check(len(chart) == 1, f"charts {chart}")
     chart = chart[0]
     check(chart.name == CHART_NAME, f"the chart is named {chart.name!r}")
@@ -321,7 +322,7 @@ def checkRun(main, start):
     shown = [n for t, n, r, detail, _ in events if t.endswith("showing") and r == "notification" and detail == 1]
     check(shown == ["Итог опыта"], f"notifications shown: {shown}")
     notice = chart[0]
-    check(notice.getRoleName() == "notification" and notice.description == described,
+    check(notice.getRole() == pyatspi.ROLE_NOTIFICATION and notice.description == described,
           f"the chart's notification says {notice.description!r}")
 
 

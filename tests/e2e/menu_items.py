@@ -11,7 +11,7 @@ names = []
 
 
 def on_focus(event):
-    if event.detail1 == 1 and event.source is not None and event.source.getRoleName() == "menu item":
+    if event.detail1 == 1 and event.source is not None and event.source.getRole() == pyatspi.ROLE_MENU_ITEM:
         names.append(event.source.name.split("\t")[0])
 
 
