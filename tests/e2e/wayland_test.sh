@@ -71,17 +71,18 @@ clickAt() { xdotool mousemove $(($1 - 5)) $(($2 - 5)) sleep 0.2 mousemove "$1" "
 [[ $scenario == *-minimise* ]] && export WAYLAND_DEBUG=client
 # Each of the main window's toplevels asks to be maximised before its
 # surface's first commit: one mapped restored first may keep the restored
-# size as its maximised one.
-mappedMaximised() { # at start and once more
+# size as its maximised one. libwayland before 1.23 names an object
+# interface@id, since then interface#id.
+mapsOfMainWindow() { # "maps restored": its toplevels committed, and those not asked to be maximised first
     awk '
-        / -> xdg_wm_base@[0-9]+\.get_xdg_surface\(/ { match($0, /wl_surface@[0-9]+/); surface = substr($0, RSTART, RLENGTH) }
-        / -> xdg_surface@[0-9]+\.get_toplevel\(/ {
-            match($0, /xdg_toplevel@[0-9]+/); toplevel = substr($0, RSTART, RLENGTH); pending = 1; main = maximised = 0
+        / -> xdg_wm_base[@#][0-9]+\.get_xdg_surface\(/ { match($0, /wl_surface[@#][0-9]+/); surface = substr($0, RSTART, RLENGTH) }
+        / -> xdg_surface[@#][0-9]+\.get_toplevel\(/ {
+            match($0, /xdg_toplevel[@#][0-9]+/); toplevel = substr($0, RSTART, RLENGTH); pending = 1; main = maximised = 0
         }
         pending && index($0, " -> " toplevel ".set_title(\"Заверида\")") { main = 1 }
         pending && index($0, " -> " toplevel ".set_maximized()") { maximised = 1 }
         pending && index($0, " -> " surface ".commit()") { pending = 0; maps += main; restored += main && !maximised }
-        END { exit !(maps >= 2 && restored == 0) }' "$log"
+        END { print maps + 0, restored + 0 }' "$log"
 }
 
 case $scenario in
@@ -183,6 +184,9 @@ running || fail "the program ended on the run"
 clickAt $closeBox
 expectExit 0
 if [[ $scenario == *-minimise* ]]; then
-    mappedMaximised || fail "the main window was mapped restored after its minimise"
+    read -r maps restored <<<"$(mapsOfMainWindow)"
+    # At start and once more; fewer in the trace is a trace this reading misses.
+    [ "$maps" -ge 2 ] || fail "the Wayland trace shows $maps maps of the main window, not one at start and one after the minimise"
+    [ "$restored" -eq 0 ] || fail "the main window was mapped restored after its minimise"
 fi
 echo "PASS: $scenario"
