@@ -62,10 +62,14 @@ expectExit() { # <code>: the program ends by itself with that exit code
     [ "$code" -eq "$1" ] || fail "exit code $code, expected $1"
 }
 
+# All conditions: by default xdotool takes a window matching any of them, the
+# pid or a pattern, and so any window with a name (mutter 48's frames, drawn
+# by its client mutter-x11-frames, bear the title of the window they frame).
+programWindows() { xdotool search --all "$@" --pid "$pid" 2>/dev/null; } # [search option]...
 programWindow() { # <name> [search option]...: the program's window with that WM_NAME
     local w name=$1
     shift
-    for w in $(xdotool search "$@" --pid "$pid" . 2>/dev/null); do
+    for w in $(programWindows "$@"); do
         xprop -id "$w" _NET_WM_NAME WM_NAME | grep -q "= \"$name\"" && { echo "$w"; return 0; }
     done
     return 1

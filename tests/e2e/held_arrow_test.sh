@@ -14,7 +14,7 @@ readPlaces "$2" SE1
 
 popupShown() { # a popup of the program (mapped past the window manager) is up
     local w
-    for w in $(xdotool search --onlyvisible --pid "$pid" . 2>/dev/null); do
+    for w in $(programWindows --onlyvisible); do
         xwininfo -id "$w" | grep -q 'Override Redirect State: yes' && return 0
     done
     return 1

@@ -251,7 +251,7 @@ menu-language)
     clickAt $((sx + 250)) $((sy + 200)) 1
     waitUntil activeIs "$main" || fail "the main window is not active after the click"
     read -r mx my mw mh <<<"$(geometryOf "$main")"
-    windowCount() { xdotool search --onlyvisible --pid "$pid" . 2>/dev/null | wc -l; }
+    windowCount() { programWindows --onlyvisible | wc -l; }
     moreWindowsThan() { [ "$(windowCount)" -gt "$1" ]; }
     windows=$(windowCount)
     read -r x y <<<"$(arrowOf SE1 up)"

@@ -94,7 +94,7 @@ esac
 waitUntil splashInFront || fail "the splash is not in front at start"
 running || fail "the program ended at start"
 if [ "$scenario" = xwayland ]; then
-    [ -z "$(DISPLAY=$XWAYLAND_DISPLAY xdotool search --pid "$pid" . 2>/dev/null)" ] \
+    [ -z "$(DISPLAY=$XWAYLAND_DISPLAY programWindows)" ] \
         || fail "the program chose X11 under a window manager without a stay-on-top layer"
 fi
 
