@@ -13,8 +13,8 @@
 # splash. xwayland: DISPLAY names weston's Xwayland,
 # whose window manager has no stay-on-top layer, so the program stays on
 # Wayland there too. mutter-minimise (E2E_COMPOSITOR=mutter) is
-# wayland-minimised under mutter, which puts the splash at 50,50 of its
-# output, not centred. mutter-active-at-start and mutter-active-after-click:
+# wayland-minimised under mutter, which places the splash itself, not
+# centred. mutter-active-at-start and mutter-active-after-click:
 # the splash is the active window at start, and again after a click on the
 # blocked main window: mutter's Alt+F4 closes it, which ends the program.
 # kwin (E2E_COMPOSITOR=kwin): wayland under KWin, which draws the title bars
@@ -33,7 +33,6 @@ colours() { # <w>x<h>+<x>+<y>: how many colours that part of the output shows
 # The splash picture is a gradient with fish: thousands of colours where the
 # main window's chart shows a few.
 splashSpot=100x100+462+334 splashClick="512 384"
-case $scenario in mutter-*) splashSpot=100x100+250+187 splashClick="300 237" ;; esac
 splashInFront() { [ "$(colours "$splashSpot")" -gt 1000 ]; }
 findSplash() { # the splash anywhere on the output, a spot wholly on its picture: the spot and the click follow it
     local x y
@@ -48,6 +47,12 @@ findSplash() { # the splash anywhere on the output, a spot wholly on its picture
     done
     return 1
 }
+pixelAt() { # <x> <y>: the output's colour there, as hex digits
+    import -window root -depth 8 ppm:- 2>/dev/null | convert - -crop "1x1+$1+$2" -format '%[hex:p]' info:-
+}
+# The maximised main window covers the output's top right.
+windowCovers() { [ "$(pixelAt 1000 80)" != 000000 ]; }
+
 # No picture left there: the spot may lie on the panel's anti-aliased texts.
 splashGone() { [ "$(colours "$splashSpot")" -lt 1000 ]; }
 # The output below the panel.
@@ -91,18 +96,21 @@ xwayland) startProgram env -u QT_QPA_PLATFORM DISPLAY="$XWAYLAND_DISPLAY" "$app"
 *) fail "unknown scenario $scenario" ;;
 esac
 
-waitUntil splashInFront || fail "the splash is not in front at start"
+# mutter places the splash, the main window's transient child, itself:
+# mutter 43 at 50,50 of its output, mutter 48 as a dialog over its parent,
+# centred across it and a third of the way down. It is looked for anywhere
+# once the main window covers the output, then kept to that spot.
+if [[ $scenario == mutter-* ]]; then
+    waitUntil windowCovers || fail "no main window at start"
+    waitUntil findSplash || fail "the splash is not in front at start"
+else
+    waitUntil splashInFront || fail "the splash is not in front at start"
+fi
 running || fail "the program ended at start"
 if [ "$scenario" = xwayland ]; then
     [ -z "$(DISPLAY=$XWAYLAND_DISPLAY programWindows)" ] \
         || fail "the program chose X11 under a window manager without a stay-on-top layer"
 fi
-
-pixelAt() { # <x> <y>: the output's colour there, as hex digits
-    import -window root -depth 8 ppm:- 2>/dev/null | convert - -crop "1x1+$1+$2" -format '%[hex:p]' info:-
-}
-# The maximised main window covers the output's top right.
-windowCovers() { [ "$(pixelAt 1000 80)" != 000000 ]; }
 
 if [[ $scenario == *-active-* ]]; then
     # Start-up ends with the main window on the screen and the splash's
