@@ -3,6 +3,8 @@
 
 #include "core/x11.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QRect>
 #include <QScreen>
@@ -109,6 +111,72 @@ void maximiseFrom(xcb_connection_t* connection, xcb_window_t window, const QRect
     changeStates(connection, window, stateAdd, "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_MAXIMIZED_VERT");
 }
 
+// Whether the window's frame is a window of another client's: mutter from 44
+// on (48 in Debian 13) has its frames drawn by mutter-x11-frames, which frames
+// a window only after mutter has placed it (and maximised it), and tells the
+// frame's borders again only a while after a full-screen state ends. The
+// bounds mutter keeps to restore the window to then lack the frame, whose
+// title bar takes its height off the inside. mutter 43 and the other window
+// managers frame a window as they manage it.
+bool framedByAnotherClient(xcb_connection_t* connection, xcb_window_t window)
+{
+    const xcb_atom_t frameFor = x11Atom(connection, "_MUTTER_FRAME_FOR", true);
+    if (frameFor == XCB_ATOM_NONE)
+        return false;
+    const X11Reply<xcb_query_tree_reply_t> tree(
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr), &std::free);
+    return tree && x11Property32(connection, tree->parent, frameFor, XCB_ATOM_WINDOW, 1) == std::vector{window};
+}
+
+// Whether the window manager tells of a frame around the window.
+bool framed(xcb_connection_t* connection, xcb_window_t window)
+{
+    const std::vector<std::uint32_t> extents =
+        x11Property32(connection, window, x11Atom(connection, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 4);
+    return std::any_of(extents.begin(), extents.end(), [](std::uint32_t extent) { return extent != 0; });
+}
+
+// Maximises the window from its normal bounds once the window manager tells
+// of its frame again; read before, the bounds would lack it. Then it ends.
+// A child of the window.
+class MaximiseWhenFramed : public QObject, public QAbstractNativeEventFilter {
+public:
+    MaximiseWhenFramed(QWidget* window, xcb_connection_t* connection, xcb_window_t native, const QRect& normal)
+        : QObject(window), m_connection(connection), m_window(native), m_normal(normal),
+          m_extents(x11Atom(connection, "_NET_FRAME_EXTENTS"))
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+
+    MaximiseWhenFramed(const MaximiseWhenFramed&) = delete;
+    MaximiseWhenFramed& operator=(const MaximiseWhenFramed&) = delete;
+    ~MaximiseWhenFramed() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t" || m_done)
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (change->window == m_window && change->atom == m_extents && framed(m_connection, m_window)) {
+            maximiseFrom(m_connection, m_window, m_normal);
+            xcb_flush(m_connection);
+            m_done = true;
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    xcb_connection_t* m_connection;
+    const xcb_window_t m_window;
+    const QRect m_normal;
+    const xcb_atom_t m_extents;
+    bool m_done = false;
+};
+
 class X11FunctionKeeper : public WindowFunctionKeeper {
 public:
     X11FunctionKeeper(QWidget* window, xcb_connection_t* connection) : m_window(window), m_connection(connection)
@@ -177,7 +245,9 @@ private:
 
     // As at start: unshaded, not full-screen, on the workspace in view, and
     // maximised from the normal bounds. openbox drops the maximised state of
-    // a window that may not be resized, keeping its size.
+    // a window that may not be resized, keeping its size; a window manager
+    // whose frames another client draws kept bounds without the frame, and
+    // reads a request's size without it until the frame is told of.
     void restoreStartStates(xcb_window_t window)
     {
         bringToCurrentDesktop(m_connection, window);
@@ -190,8 +260,13 @@ private:
         constexpr Qt::WindowStates lost = Qt::WindowFullScreen | Qt::WindowMinimized;
         if (m_window->windowState().testAnyFlags(lost))
             m_window->setWindowState(m_window->windowState() & ~lost);
-        if (m_wasMaximised && (m_leftMaximised || !standsMaximised()))
-            maximiseFrom(m_connection, window, m_normalBounds);
+        const bool framedLate = framedByAnotherClient(m_connection, window);
+        if (m_wasMaximised && (m_leftMaximised || framedLate || !standsMaximised())) {
+            if (framedLate && !framed(m_connection, window))
+                new MaximiseWhenFramed(m_window, m_connection, window, m_normalBounds);
+            else
+                maximiseFrom(m_connection, window, m_normalBounds);
+        }
     }
 
     // Qt keeps move and resize in the hints it writes, so they are written

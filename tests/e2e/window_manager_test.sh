@@ -10,7 +10,8 @@
 # dismissal as at start: on the workspace in view, unshaded, not full-screen,
 # maximised from its designed bounds; minimised, it comes back mapped and
 # active, and the splash stays up meanwhile.
-#   window_manager_test.sh <zaverida> start|frame-click|splash-fixed|splash-maximised|restore|minimise
+#   window_manager_test.sh <zaverida> start|frame-click|splash-fixed|splash-maximised|restore|dismissed-restore|
+#                          minimise
 set -uo pipefail
 
 app=$1
@@ -37,6 +38,19 @@ splashStaysActive() { # <what was done>
 backMaximised() { # the main window maximised over the work area again
     waitUntil isMaximised "$main" || fail "the main window is not maximised"
     waitUntil fillsWorkArea "$main" || fail "the main window does not fill the work area: $(geometryOf "$main"), frame $(frameExtents "$main"), $(xprop -id "$main" _NET_WM_STATE)"
+}
+restoredToDesign() { # behind the maximised state, the designed bounds; then the close
+    # The frame's corner at 106,110, the inside as the description gives it.
+    wmctrl -i -r "$main" -b remove,maximized_vert,maximized_horz
+    waitUntil eval '! isMaximised "$main"' || fail "the main window was not restored"
+    designed() {
+        read -r mx my mw mh <<<"$(geometryOf "$main")"
+        read -r left _ top _ <<<"$(frameExtents "$main")"
+        [ "$((mx - left)) $((my - top)) $mw $mh" = "106 110 632 404" ]
+    }
+    waitUntil designed || fail "restored to $((mx - left)),$((my - top)) with inside $mw x $mh, frame $(frameExtents "$main")"
+    wmctrl -i -c "$main"
+    expectExit 0
 }
 titleBarSpot() { # "x y" on the main window's title bar, clear of its buttons
     local x y w h top
@@ -138,18 +152,13 @@ restore)
     waitUntil eval '! hasState "$main" SHADED' || fail "the main window stays shaded"
     waitUntil eval '! hasState "$main" FULLSCREEN' || fail "the main window stays full-screen: $(xprop -id "$main" _NET_WM_STATE)"
     backMaximised
-    # Behind the maximised state, the designed bounds: the frame's corner at
-    # 106,110, the inside as the description gives it.
-    wmctrl -i -r "$main" -b remove,maximized_vert,maximized_horz
-    waitUntil eval '! isMaximised "$main"' || fail "the main window was not restored"
-    designed() {
-        read -r mx my mw mh <<<"$(geometryOf "$main")"
-        read -r left _ top _ <<<"$(frameExtents "$main")"
-        [ "$((mx - left)) $((my - top)) $mw $mh" = "106 110 632 404" ]
-    }
-    waitUntil designed || fail "restored to $((mx - left)),$((my - top)) with inside $mw x $mh, frame $(frameExtents "$main")"
-    wmctrl -i -c "$main"
-    expectExit 0
+    restoredToDesign
+    ;;
+dismissed-restore)
+    # Nothing done to the main window but the dismissal.
+    dismiss
+    backMaximised
+    restoredToDesign
     ;;
 minimise)
     # KWin minimises the blocked window although it withdrew the function.
