@@ -8,7 +8,7 @@
 install(TARGETS zaverida RUNTIME DESTINATION .)
 install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets> DESTINATION .)
 install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION plugins/platforms)
-install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION plugins/styles)
+install(FILES $<TARGET_FILE:Qt6::QModernWindowsStylePlugin> DESTINATION plugins/styles)
 install(FILES $<TARGET_FILE:Qt6::QJpegPlugin> DESTINATION plugins/imageformats)
 
 # GCC's and MinGW's run-time DLLs, where the compiler finds them.
@@ -32,7 +32,8 @@ endif()
 install(FILES ${ZAVERIDA_QT_TRANSLATIONS} DESTINATION translations)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/qt.conf DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/licences.txt DESTINATION .)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/licences.txt.in ${CMAKE_CURRENT_BINARY_DIR}/licences.txt @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/licences.txt DESTINATION .)
 
 # The folder installed, stripped, then the installer and the zip made of it.
 set(ZAVERIDA_WINDOWS_NAME zaverida-${PROJECT_VERSION}-windows-x64)
