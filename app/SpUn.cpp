@@ -2,9 +2,9 @@
 #include "app/SpUn.h"
 
 #include "app/splash_picture.h"
-#include "core/application.h"
 #include "core/fonts.h"
-#include "core/disabled_window.h"
+#include "core/handler_guard.h"
+#include "core/window_system.h"
 #include "ui/form1.h"
 
 #include "ui_Form2.h"
@@ -14,22 +14,8 @@
 
 TForm2* Form2 = nullptr;
 
-namespace {
-
-// On X11 an ordinary window's type: window managers focus it when it maps, as
-// they do not a utility window (mutter, marco, KWin) or a splash screen, and
-// the window-system marks keep it off the taskbar. On Windows a tool window
-// has no taskbar button of its own.
-#ifdef Q_OS_WIN
-constexpr Qt::WindowType SplashType = Qt::Tool;
-#else
-constexpr Qt::WindowType SplashType = Qt::Window;
-#endif
-
-} // namespace
-
 TForm2::TForm2(QWidget* parent)
-    : QWidget(parent, SplashType | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+    : QWidget(parent, windowSystem().splashType() | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       m_ui(std::make_unique<Ui::TForm2>())
 {
     m_ui->setupUi(this);
@@ -44,12 +30,9 @@ void TForm2::Label5Click()
 {
     if (Form1 == nullptr || Form2 == nullptr)
         return;
-    // Enabled first: a disabled window cannot take the activation.
+    // Enabled first: the main window takes the activation as it is enabled.
     Form1->setInputBlocked(false);
     Form2->setVisible(false);
-    // Never leave the program without a window: a window manager may have
-    // minimised the main window although it withdrew that function.
-    bringToFront(Form1);
 }
 
 bool TForm2::eventFilter(QObject* watched, QEvent* event)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/splash_picture.h"
 
+#include "core/platform.h"
+
 #include <QImageReader>
 
 #include <future>
@@ -20,12 +22,9 @@ std::future<QImage> pendingSplashPicture;
 
 void startSplashPictureDecode()
 {
-    // Not on Windows: a thread that used Qt crashes now and then as it ends,
-    // in the destructor of one of Qt's thread_local objects (MinGW's emulated
-    // thread-local storage). The picture is then decoded where it is shown.
-#ifndef Q_OS_WIN
-    pendingSplashPicture = std::async(std::launch::async, readSplashPicture);
-#endif
+    // Otherwise the picture is decoded where it is shown.
+    if (threadsMayUseQt())
+        pendingSplashPicture = std::async(std::launch::async, readSplashPicture);
 }
 
 QImage splashPicture()

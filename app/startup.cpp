@@ -4,7 +4,6 @@
 #include "app/SpUn.h"
 #include "app/splash_picture.h"
 #include "core/application.h"
-#include "core/server_geometry.h"
 #include "core/window_system.h"
 #include "ui/form1.h"
 
@@ -63,17 +62,6 @@ void showPainted(QWidget* window)
     QCoreApplication::processEvents(flags);
 }
 
-// Wayland has no stay-on-top layer: there the splash stays in front of the
-// main window as its transient child, shown again to take that place.
-void keepSplashInFront()
-{
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-        return;
-    Form2->hide();
-    Form2->windowHandle()->setTransientParent(Form1->windowHandle());
-    Form2->show();
-}
-
 // One axis of a frame kept inside an area: the start where the frame fits,
 // moved back to end at the area's end where not, never before the area's start.
 int fitted(int start, int extent, int areaStart, int areaExtent)
@@ -103,27 +91,24 @@ void startUp(Application& app)
     app.setMainForm(Form2);
     Form2->move(centredPosition(QGuiApplication::primaryScreen()->geometry(), Form2->size()));
     Form2->setWindowTitle(app.title());
-    markStandIn(Form2);
-    followServerGeometry(Form2);
+    WindowSystem& windows = windowSystem();
+    windows.markSplash(Form2);
+    windows.followServerGeometry(Form2);
     showPainted(Form2);
 
     Form1 = new TForm1;
     // A screen smaller than the design would push "Пуск" off it.
     Form1->move(restoredPosition(QGuiApplication::primaryScreen()->availableGeometry(), TForm1::designFrame));
-#ifndef Q_OS_WIN
     // The window manager must not hand the activation to a disabled window.
-    // Windows gives none to a window disabled natively, and Qt would show it
-    // restored instead of maximised to show it without activating it.
-    Form1->setAttribute(Qt::WA_ShowWithoutActivating);
-#endif
+    windows.showWithoutActivation(Form1);
     // Its window exists in the normal bounds before it is maximised, so that
     // restoring it returns there.
     Form1->winId();
-    followServerGeometry(Form1);
+    windows.followServerGeometry(Form1);
     Form1->showMaximized();
-    keepSplashInFront();
+    windows.keepInFront(Form2, Form1);
     // A window manager may focus neither window once both are mapped.
-    requestActivation(Form2);
+    windows.requestActivation(Form2);
 }
 
 void shutDown()

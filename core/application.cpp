@@ -3,7 +3,6 @@
 
 #include "core/disabled_window.h"
 #include "core/fonts.h"
-#include "core/x11_session.h"
 #include "core/window_system.h"
 
 #include <QFileInfo>
@@ -46,10 +45,9 @@ Application::Application(int& argc, char** argv)
     setWindowIcon(QIcon(QPixmap(MAINICON)));
     // Only the main form's close and the main window's close query end the program.
     setQuitOnLastWindowClosed(false);
-    surviveSessionManagerLoss();
     // A focus given to a window without Qt reporting its activation is
     // refused as well.
-    m_activation = startActivation([this](QWindow* window) {
+    m_windowSystemRun = windowSystem().start([this](QWindow* window) {
         for (QWidget* widget : topLevelWidgets())
             if (widget->windowHandle() == window)
                 refuseActivation(widget);
@@ -83,7 +81,7 @@ void Application::refuseActivation(QWidget* window)
     // like a disabled window elsewhere, it passes the activation on.
     if (window->isWindow() && !isWindowEnabled(window) && m_mainForm && m_mainForm != window
         && m_mainForm->isVisible() && isWindowEnabled(m_mainForm))
-        requestActivation(m_mainForm);
+        windowSystem().requestActivation(m_mainForm);
 }
 
 void Application::terminate()
@@ -112,10 +110,28 @@ bool Application::notify(QObject* receiver, QEvent* event)
         handleException(error);
         return false;
     }
-    if (event->type() == QEvent::Close && event->isAccepted() && m_mainForm
-        && receiver == m_mainForm.data())
+    applyWindowRules(receiver, event);
+    return result;
+}
+
+void Application::applyWindowRules(QObject* receiver, const QEvent* event)
+{
+    if (closesMainForm(receiver, event))
         terminate();
     if (event->type() == QEvent::WindowActivate && receiver->isWidgetType())
         refuseActivation(static_cast<QWidget*>(receiver));
-    return result;
+}
+
+// Only once the form has accepted it: its close may be refused.
+bool Application::closesMainForm(QObject* receiver, const QEvent* event) const
+{
+    return event->type() == QEvent::Close && event->isAccepted() && m_mainForm && receiver == m_mainForm.data();
+}
+
+void handleEscapedException(const std::exception& error)
+{
+    if (auto* app = qobject_cast<Application*>(QCoreApplication::instance()))
+        app->handleException(error);
+    else
+        qCritical("%s", error.what());
 }

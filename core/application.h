@@ -12,7 +12,6 @@
 
 #include <exception>
 #include <memory>
-#include <utility>
 
 // The executable's file name without its folder, cut at its first dot, every
 // character after the first in lower case.
@@ -41,7 +40,8 @@ public:
     // Asks the event loop to end once the current event is handled.
     void terminate();
 
-    // Last resort for an exception that escaped an event handler unguarded.
+    // Last resort for an exception that escaped an event handler unguarded;
+    // the window rules then see the handled event.
     bool notify(QObject* receiver, QEvent* event) override;
 
 protected:
@@ -50,6 +50,11 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // The rules that see an event once its receiver has handled it: the
+    // main form's close ends the program; a disabled window passes an
+    // activation on.
+    void applyWindowRules(QObject* receiver, const QEvent* event);
+    bool closesMainForm(QObject* receiver, const QEvent* event) const;
     void refuseActivation(QWidget* window);
     // Qt's own texts (a text's menu, the buttons of a box) in the system's
     // language; the program's own stay Russian.
@@ -57,21 +62,5 @@ private:
 
     QString m_title;
     QPointer<QWidget> m_mainForm;
-    std::unique_ptr<QObject> m_activation; // what the window system's activation needs beyond Qt
+    std::unique_ptr<QObject> m_windowSystemRun; // what the window system needs beyond Qt while the program runs
 };
-
-// Runs an event handler's body; an exception that escapes it goes to the
-// default handler and the program carries on. Qt's frames never see it.
-template <typename Body>
-void guardHandler(Body&& body)
-{
-    try {
-        std::forward<Body>(body)();
-    } catch (const std::exception& error) {
-        // Widgets may also live under a plain QApplication (tests, benchmarks).
-        if (auto* app = qobject_cast<Application*>(QCoreApplication::instance()))
-            app->handleException(error);
-        else
-            qCritical("%s", error.what());
-    }
-}

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/disabled_window.h"
 
-#include "core/window_function_keeper.h"
+#include "core/window_action_block.h"
+#include "core/window_system.h"
 
 #include <QAccessible>
 #include <QCoreApplication>
@@ -11,31 +12,7 @@
 
 #include <memory>
 
-// Which keepers there are depends on the platform and Qt's configuration.
-#ifdef Q_OS_WIN
-#include "core/windows_function_keeper.h"
-#else
-#include "core/wayland_state_keeper.h"
-#endif
-#if QT_CONFIG(xcb)
-#include "core/x11_function_keeper.h"
-#endif
-
 namespace {
-
-// The keeper of the platform the application runs on.
-std::unique_ptr<WindowFunctionKeeper> windowFunctionKeeper(QWidget* window)
-{
-#ifdef Q_OS_WIN
-    return windowsFunctionKeeper(window);
-#else
-#if QT_CONFIG(xcb)
-    if (auto keeper = x11FunctionKeeper(window))
-        return keeper;
-#endif
-    return waylandStateKeeper(window);
-#endif
-}
 
 bool isInput(QEvent::Type type)
 {
@@ -79,15 +56,15 @@ bool isInput(QEvent::Type type)
     }
 }
 
-// While the window is disabled, drops its input and refuses its close; its
-// platform's keeper sees the window's events first. Lives as a child of the
-// window.
+// While the window is disabled, drops its input and refuses its close; the
+// window system's block of the window manager's actions sees the window's
+// events first. Lives as a child of the window.
 class InputBlock : public QObject {
     Q_OBJECT
 
 public:
     explicit InputBlock(QWidget* window)
-        : QObject(window), m_window(window), m_keeper(windowFunctionKeeper(window))
+        : QObject(window), m_window(window), m_actions(windowSystem().blockActions(window))
     {
         QCoreApplication::instance()->installEventFilter(this);
         // Activation then gives the focus to the window itself, not a control.
@@ -95,7 +72,7 @@ public:
     }
 
     // The block ends with this.
-    void release() { m_keeper->release(); }
+    void release() { m_actions->release(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -105,7 +82,7 @@ protected:
                 event->ignore();
                 return true;
             }
-            m_keeper->windowEvent(watched, event);
+            m_actions->windowEvent(watched, event);
         }
         return isInput(event->type()) && belongsToWindow(watched);
     }
@@ -124,7 +101,7 @@ private:
     }
 
     QWidget* m_window;
-    std::unique_ptr<WindowFunctionKeeper> m_keeper;
+    std::unique_ptr<WindowActionBlock> m_actions;
 };
 
 InputBlock* blockOf(const QWidget* window)

@@ -2,7 +2,7 @@
 // A disabled window as desktops know it: its controls keep their enabled
 // look, yet no input reaches it (mouse, wheel, keys, shortcuts, focus, a close
 // request), and the window manager may not move, size or maximise it; the
-// platform's WindowFunctionKeeper sees to that. QWidget::setEnabled(false)
+// window system's WindowActionBlock sees to that. QWidget::setEnabled(false)
 // would grey every control instead. Assistive technology is told when the
 // window's controls change between taking input and not (their accessible
 // interfaces report which, through isWindowEnabled).

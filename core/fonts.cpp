@@ -1,41 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/fonts.h"
 
+#include "core/platform.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QWidget>
 
-#if QT_CONFIG(fontconfig)
-#include <fontconfig/fontconfig.h>
-
-#include <thread>
-#endif
-
 namespace {
 
-// The family with Arial's metrics: Windows has Arial itself, elsewhere its
-// metric twin comes with a package.
-struct DesignedFamily {
-    QString name;
-    const char* missingHint;
-};
-
-DesignedFamily designedFamily()
-{
-#ifdef Q_OS_WIN
-    return {QStringLiteral("Arial"), "Arial is missing"};
-#else
-    return {QStringLiteral("Liberation Sans"), "Liberation Sans is missing (install the package fonts-liberation)"};
-#endif
-}
-
 // The family in place of one the windows name.
-QString standIn(const QString& named)
+QString familyFor(const QString& named)
 {
     if (named == QLatin1String("MS Sans Serif") || named == QLatin1String("Arial"))
-        return designedFamily().name;
+        return designFamily().name;
     return named;
 }
 
@@ -44,12 +24,13 @@ QString standIn(const QString& named)
 void useDesignFonts()
 {
     for (const QString& named : {QStringLiteral("MS Sans Serif"), QStringLiteral("Arial")})
-        if (standIn(named) != named)
-            QFont::insertSubstitution(named, standIn(named));
+        if (familyFor(named) != named)
+            QFont::insertSubstitution(named, familyFor(named));
 }
 
 void applyFontPixelSizes(QWidget* window)
 {
+    const bool familyNamed = designFamily().namedByEachWidget;
     QList<QWidget*> widgets = window->findChildren<QWidget*>();
     widgets.prepend(window);
     for (QWidget* widget : std::as_const(widgets)) {
@@ -57,25 +38,11 @@ void applyFontPixelSizes(QWidget* window)
         if (!size.isValid())
             continue;
         QFont font = widget->font();
-#ifdef Q_OS_WIN
-        // Windows has an "MS Sans Serif" of other metrics (a bitmap font),
-        // which Qt takes before any substitute.
-        font.setFamily(standIn(font.family()));
-#endif
+        if (familyNamed)
+            font.setFamily(familyFor(font.family()));
         font.setPixelSize(size.toInt());
         widget->setFont(font);
     }
-}
-
-#if QT_CONFIG(fontconfig)
-static std::jthread fontConfiguration;
-#endif
-
-void startFontConfiguration()
-{
-#if QT_CONFIG(fontconfig)
-    fontConfiguration = std::jthread([] { FcInit(); });
-#endif
 }
 
 // The windows are laid out for Liberation Sans (Arial's metrics). Without it
@@ -86,7 +53,7 @@ void startFontConfiguration()
 // a caption as wide as designed ran a pixel over.
 static void condenseFallbackFont(QApplication& app)
 {
-    const DesignedFamily designed = designedFamily();
+    const DesignFamily designed = designFamily();
     QFont font(designed.name);
     font.setPixelSize(11);
     const QString family = QFontInfo(font).family();
@@ -110,9 +77,6 @@ static void condenseFallbackFont(QApplication& app)
 void setUpApplicationFonts(QApplication& app)
 {
     useDesignFonts();
-#if QT_CONFIG(fontconfig)
-    if (fontConfiguration.joinable())
-        fontConfiguration.join();
-#endif
+    awaitFontConfiguration();
     condenseFallbackFont(app);
 }

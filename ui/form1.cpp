@@ -6,6 +6,7 @@
 #include "core/application.h"
 #include "core/disabled_window.h"
 #include "core/fonts.h"
+#include "core/handler_guard.h"
 #include "model/run_model.h"
 #include "ui/input_text.h"
 
@@ -67,8 +68,13 @@ void TForm1::tellRunOutcome(RunEnd end)
 void TForm1::setInputBlocked(bool blocked)
 {
     setWindowEnabled(this, !blocked);
-    if (!blocked)
-        placeFirstFocus();
+    if (blocked)
+        return;
+    placeFirstFocus();
+    // A shown window comes to the front, never left minimised: a window
+    // manager may have minimised it although it refused that action.
+    if (isVisible())
+        bringToFront(this);
 }
 
 bool TForm1::inputBlocked() const

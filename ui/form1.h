@@ -53,7 +53,8 @@ public:
 
     // The form disabled as a whole window: while blocked the controls keep
     // their look but the window takes no input, and the window manager may
-    // not move, size or maximise it.
+    // not move, size or maximise it. Unblocked, a shown form comes to the
+    // front, active.
     void setInputBlocked(bool blocked);
     bool inputBlocked() const;
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/population_chart.h"
 
-#include "core/application.h"
+#include "core/handler_guard.h"
 
 #include "ui/chart_raster.h"
 

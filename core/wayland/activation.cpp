@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/wayland_activation.h"
+#include "core/wayland/activation.h"
 
 #include "xdg-activation-v1-client-protocol.h"
 
@@ -20,8 +20,6 @@ namespace {
 
 wl_display* qtDisplay()
 {
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-        return nullptr;
     return static_cast<wl_display*>(
         QGuiApplication::platformNativeInterface()->nativeResourceForIntegration("wl_display"));
 }

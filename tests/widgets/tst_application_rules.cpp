@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The application's own rules on the offscreen platform: the title, the full
-// stop, the default handler's box, centring, the start-up failure box and the
-// embedded picture and icon.
+// stop, the default handler's box, centring, the platform plugin's choice, the
+// start-up failure box and the embedded picture and icon.
 #include "app/SpUn.h"
 #include "core/application.h"
-#include "core/platform.h"
+#include "core/handler_guard.h"
+#include "core/unix/platform.h"
 #include "app/startup.h"
 #include "tests/common/test_support.h"
 
@@ -27,7 +28,7 @@ int word(const QByteArray& data, qsizetype at)
 
 } // namespace
 
-class TestShellRules : public QObject {
+class TestApplicationRules : public QObject {
     Q_OBJECT
 
 private slots:
@@ -48,7 +49,7 @@ private slots:
     void desktopEntryNamed();
 };
 
-void TestShellRules::titleRule_data()
+void TestApplicationRules::titleRule_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
@@ -62,13 +63,13 @@ void TestShellRules::titleRule_data()
     QTest::newRow("astral first letter kept whole") << QString::fromUtf8("\U0001D538BC") << QString::fromUtf8("\U0001D538bc");
 }
 
-void TestShellRules::titleRule()
+void TestApplicationRules::titleRule()
 {
     QFETCH(QString, path);
     QTEST(applicationTitle(path), "title");
 }
 
-void TestShellRules::fullStopRule_data()
+void TestApplicationRules::fullStopRule_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
@@ -85,13 +86,13 @@ void TestShellRules::fullStopRule_data()
     QTest::newRow("empty stays empty") << "" << "";
 }
 
-void TestShellRules::fullStopRule()
+void TestApplicationRules::fullStopRule()
 {
     QFETCH(QString, message);
     QTEST(withFullStop(message), "shown");
 }
 
-void TestShellRules::defaultHandlerShowsBoxAndCarriesOn()
+void TestApplicationRules::defaultHandlerShowsBoxAndCarriesOn()
 {
     QWidget owner;
     owner.show();
@@ -102,13 +103,13 @@ void TestShellRules::defaultHandlerShowsBoxAndCarriesOn()
     QVERIFY_THROWS_NO_EXCEPTION(
         guardHandler([] { throw std::runtime_error("Invalid floating point operation"); }));
     QCOMPARE(boxes.count, 1);
-    QCOMPARE(boxes.title, QStringLiteral("tst_shell_rules")); // the title rule on this executable's name
+    QCOMPARE(boxes.title, QStringLiteral("tst_application_rules")); // the title rule on this executable's name
     QCOMPARE(boxes.text, QStringLiteral("Invalid floating point operation."));
     QCOMPARE(boxes.icon, QMessageBox::Critical);
     QCOMPARE(boxes.parent, &owner);
 }
 
-void TestShellRules::centring_data()
+void TestApplicationRules::centring_data()
 {
     QTest::addColumn<QRect>("screen");
     QTest::addColumn<QSize>("window");
@@ -120,7 +121,7 @@ void TestShellRules::centring_data()
     QTest::newRow("primary screen not at origin") << QRect(1920, 0, 1024, 768) << QSize(500, 375) << QPoint(2182, 196);
 }
 
-void TestShellRules::centring()
+void TestApplicationRules::centring()
 {
     QFETCH(QRect, screen);
     QFETCH(QSize, window);
@@ -129,7 +130,7 @@ void TestShellRules::centring()
 
 namespace {
 
-// Stand-ins for asking the X server's window manager.
+// In place of asking the X server's window manager.
 bool withStayOnTop(const QByteArray&)
 {
     return true;
@@ -148,7 +149,7 @@ bool notToBeAsked(const QByteArray&)
 
 } // namespace
 
-void TestShellRules::platformChoice_data()
+void TestApplicationRules::platformChoice_data()
 {
     using Probe = bool (*)(const QByteArray&);
     QTest::addColumn<QByteArray>("chosen");
@@ -168,7 +169,7 @@ void TestShellRules::platformChoice_data()
         << QByteArray("wayland") << true << QByteArray(":0") << Probe(notToBeAsked) << QByteArray();
 }
 
-void TestShellRules::platformChoice()
+void TestApplicationRules::platformChoice()
 {
     using Probe = bool (*)(const QByteArray&);
     QFETCH(QByteArray, chosen);
@@ -178,7 +179,7 @@ void TestShellRules::platformChoice()
     QTEST(preferredPlatform(chosen, wayland, display, probe), "platform");
 }
 
-void TestShellRules::startUpFailure_data()
+void TestApplicationRules::startUpFailure_data()
 {
     QTest::addColumn<std::function<void()>>("build");
     QTest::addColumn<QString>("text");
@@ -191,7 +192,7 @@ void TestShellRules::startUpFailure_data()
                                             << "Exception int in module %1.\n";
 }
 
-void TestShellRules::startUpFailure()
+void TestApplicationRules::startUpFailure()
 {
     QFETCH(std::function<void()>, build);
     QFETCH(QString, text);
@@ -200,10 +201,10 @@ void TestShellRules::startUpFailure()
     QCOMPARE(boxes.count, 1);
     QCOMPARE(boxes.title, QStringLiteral("Application Error"));
     QCOMPARE(boxes.icon, QMessageBox::Critical);
-    QCOMPARE(boxes.text, text.arg(QStringLiteral("tst_shell_rules"))); // this executable's name
+    QCOMPARE(boxes.text, text.arg(QStringLiteral("tst_application_rules"))); // this executable's name
 }
 
-void TestShellRules::failureDestroysWhatWasBuilt()
+void TestApplicationRules::failureDestroysWhatWasBuilt()
 {
     MessageBoxWatcher boxes;
     QPointer<TForm2> built;
@@ -220,7 +221,7 @@ void TestShellRules::failureDestroysWhatWasBuilt()
     QCOMPARE(buildWindows([] {}), 0);
 }
 
-void TestShellRules::splashPictureIsProgressiveJpeg()
+void TestApplicationRules::splashPictureIsProgressiveJpeg()
 {
     QFile file(QStringLiteral(":/splash.jpg"));
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -246,7 +247,7 @@ void TestShellRules::splashPictureIsProgressiveJpeg()
     QCOMPARE(static_cast<int>(data[at + 9]), 3);
 }
 
-void TestShellRules::iconUsesStandardPalette()
+void TestApplicationRules::iconUsesStandardPalette()
 {
     const QList<QRgb> palette = {0xff000000, 0xff800000, 0xff008000, 0xff808000, 0xff000080, 0xff800080,
                                  0xff008080, 0xffc0c0c0, 0xff808080, 0xffff0000, 0xff00ff00, 0xffffff00,
@@ -265,7 +266,7 @@ void TestShellRules::iconUsesStandardPalette()
 }
 
 // The Wayland app id: a desktop finds the menu entry and the window's icon by it.
-void TestShellRules::desktopEntryNamed()
+void TestApplicationRules::desktopEntryNamed()
 {
     QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("io.github.zaverida.Zaverida"));
 }
@@ -273,8 +274,8 @@ void TestShellRules::desktopEntryNamed()
 int main(int argc, char* argv[])
 {
     Application app(argc, argv);
-    TestShellRules test;
+    TestApplicationRules test;
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_shell_rules.moc"
+#include "tst_application_rules.moc"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/x11_function_keeper.h"
+#include "core/x11/action_block.h"
 
-#include "core/x11.h"
+#include "core/x11/xcb.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
@@ -177,9 +177,9 @@ private:
     bool m_done = false;
 };
 
-class X11FunctionKeeper : public WindowFunctionKeeper {
+class X11ActionBlock : public WindowActionBlock {
 public:
-    X11FunctionKeeper(QWidget* window, xcb_connection_t* connection) : m_window(window), m_connection(connection)
+    X11ActionBlock(QWidget* window, xcb_connection_t* connection) : m_window(window), m_connection(connection)
     {
         if (m_window->windowHandle() != nullptr && m_window->windowHandle()->isExposed())
             withdraw();
@@ -302,10 +302,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<WindowFunctionKeeper> x11FunctionKeeper(QWidget* window)
+std::unique_ptr<WindowActionBlock> x11ActionBlock(QWidget* window, xcb_connection_t* connection)
 {
-    xcb_connection_t* connection = x11Connection();
-    if (connection == nullptr)
-        return nullptr;
-    return std::make_unique<X11FunctionKeeper>(window, connection);
+    return std::make_unique<X11ActionBlock>(window, connection);
 }

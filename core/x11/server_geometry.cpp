@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/server_geometry.h"
+#include "core/x11/server_geometry.h"
 
-#include "core/x11.h"
+#include "core/x11/xcb.h"
 
 #include <QEvent>
 #include <QWidget>
@@ -101,8 +101,7 @@ private:
 
 } // namespace
 
-void followServerGeometry(QWidget* window)
+void followX11ServerGeometry(QWidget* window, xcb_connection_t* connection)
 {
-    if (xcb_connection_t* connection = x11Connection())
-        new ServerGeometryFollower(window, connection);
+    new ServerGeometryFollower(window, connection);
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The little of X11 the windows need beyond Qt, through xcb.
+// The little of X11 the window system needs beyond Qt, through xcb.
 #pragma once
 
 #include <xcb/xcb.h>

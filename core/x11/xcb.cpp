@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/x11.h"
+#include "core/x11/xcb.h"
 
 #include <QGuiApplication>
 

@@ -4,10 +4,10 @@
 // minimise or close), while Qt paints its contents as usual.
 #pragma once
 
-#include "core/window_function_keeper.h"
+#include "core/window_action_block.h"
 
 #include <memory>
 
 class QWidget;
 
-std::unique_ptr<WindowFunctionKeeper> windowsFunctionKeeper(QWidget* window);
+std::unique_ptr<WindowActionBlock> windowsActionBlock(QWidget* window);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/windows_function_keeper.h"
+#include "core/windows/action_block.h"
 
 #include <QEvent>
 #include <QWidget>
@@ -8,9 +8,9 @@
 
 namespace {
 
-class WindowsFunctionKeeper : public QObject, public WindowFunctionKeeper {
+class WindowsActionBlock : public QObject, public WindowActionBlock {
 public:
-    explicit WindowsFunctionKeeper(QWidget* window) : m_window(window) { enableNative(false); }
+    explicit WindowsActionBlock(QWidget* window) : m_window(window) { enableNative(false); }
 
     void windowEvent(QObject* watched, QEvent* event) override
     {
@@ -46,7 +46,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<WindowFunctionKeeper> windowsFunctionKeeper(QWidget* window)
+std::unique_ptr<WindowActionBlock> windowsActionBlock(QWidget* window)
 {
-    return std::make_unique<WindowsFunctionKeeper>(window);
+    return std::make_unique<WindowsActionBlock>(window);
 }

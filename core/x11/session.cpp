@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/x11_session.h"
+#include "core/x11/session.h"
 
 #include <X11/ICE/ICElib.h>
 

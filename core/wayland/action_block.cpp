@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/wayland_state_keeper.h"
+#include "core/wayland/action_block.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -9,9 +9,9 @@
 
 namespace {
 
-class WaylandStateKeeper : public QObject, public WindowFunctionKeeper {
+class WaylandActionBlock : public QObject, public WindowActionBlock {
 public:
-    explicit WaylandStateKeeper(QWidget* window) : m_window(window) {}
+    explicit WaylandActionBlock(QWidget* window) : m_window(window) {}
 
     void windowEvent(QObject* watched, QEvent* event) override
     {
@@ -84,7 +84,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<WindowFunctionKeeper> waylandStateKeeper(QWidget* window)
+std::unique_ptr<WindowActionBlock> waylandActionBlock(QWidget* window)
 {
-    return std::make_unique<WaylandStateKeeper>(window);
+    return std::make_unique<WaylandActionBlock>(window);
 }

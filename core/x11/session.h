@@ -3,14 +3,7 @@
 // opens where SESSION_MANAGER names one.
 #pragma once
 
-#include <QtGui/qtguiglobal.h>
-
 // Should the session manager go away (it crashed, or was ended without ending
 // its session), the program keeps running without it instead of exiting with
 // libICE's default handler; the dead connection no longer wakes the event loop.
-// Where Qt has no X11 platform there is no such session manager.
-#if QT_CONFIG(xcb)
 void surviveSessionManagerLoss();
-#else
-inline void surviveSessionManagerLoss() {}
-#endif

@@ -19,8 +19,8 @@ class QWindow;
 // compositor gives (Qt keeps no serial of an entry), and the activation asked
 // for on behalf of the focused window; its events come with Qt's own, so
 // nothing waits for the compositor. Tells of each window of the program's that
-// gets the focus once the event loop runs again. Null where the program is not
-// on Wayland or the compositor has no activation protocol. One at a time; it
+// gets the focus once the event loop runs again. Where Qt runs on Wayland;
+// null where the compositor has no activation protocol. One at a time; it
 // ends before the application object.
 std::unique_ptr<QObject> startWaylandActivation(std::function<void(QWindow*)> focusEntered);
 

@@ -8,14 +8,9 @@
 // to Qt.
 #pragma once
 
-#include <QtGui/qtguiglobal.h>
+#include <xcb/xcb.h>
 
 class QWidget;
 
-// From the window's next mapping on, for as long as it lives. Nothing happens
-// where the application does not run on X11.
-#if QT_CONFIG(xcb)
-void followServerGeometry(QWidget* window);
-#else
-inline void followServerGeometry(QWidget*) {}
-#endif
+// From the window's next mapping on, for as long as it lives.
+void followX11ServerGeometry(QWidget* window, xcb_connection_t* connection);
