@@ -45,12 +45,12 @@ QSize logicalSize(QSize device, qreal ratio)
     return (QSizeF(device) / ratio).toSize();
 }
 
-void renderChart(benchmark::State& state, QSize device, qreal ratio, PopulationChart::Drawing drawing)
+void paintChart(benchmark::State& state, QSize device, qreal ratio, PopulationChart::Drawing drawing)
 {
     LongestRunChart subject(logicalSize(device, ratio));
     QImage image;
     for (auto _ : state) {
-        subject.chart.render(image, drawing, ratio);
+        subject.chart.paintInto(image, drawing, ratio);
         benchmark::DoNotOptimize(image.constBits());
     }
 }
@@ -175,10 +175,10 @@ void registerAll()
         const QString size = QStringLiteral("%1x%2").arg(device.width()).arg(device.height());
         for (const qreal ratio : Ratios) {
             const QByteArray at = QStringLiteral("/%1/ratio:%2").arg(size).arg(ratio).toUtf8();
-            benchmark::RegisterBenchmark(("BM_PlainEllipses" + at).constData(), renderChart, device, ratio,
+            benchmark::RegisterBenchmark(("BM_PlainEllipses" + at).constData(), paintChart, device, ratio,
                                          PopulationChart::Drawing::Plain)
                 ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(("BM_Direct" + at).constData(), renderChart, device, ratio,
+            benchmark::RegisterBenchmark(("BM_Direct" + at).constData(), paintChart, device, ratio,
                                          PopulationChart::Drawing::Direct)
                 ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark(("BM_LowerBound" + at).constData(), copyCircles, device, ratio)
@@ -196,8 +196,8 @@ bool samePixelsAtRatioOne()
 {
     LongestRunChart subject(Screens[0]);
     QImage plain, direct;
-    subject.chart.render(plain, PopulationChart::Drawing::Plain);
-    subject.chart.render(direct, PopulationChart::Drawing::Direct);
+    subject.chart.paintInto(plain, PopulationChart::Drawing::Plain);
+    subject.chart.paintInto(direct, PopulationChart::Drawing::Direct);
     const QImage widget = subject.chart.grab().toImage().convertToFormat(QImage::Format_RGB32);
     const bool same = direct == plain && (qApp->devicePixelRatio() != 1 || widget == plain);
     std::printf("pixels at a ratio of 1: %s\n", same ? "identical" : "DIFFERENT");

@@ -186,7 +186,7 @@ ChartLayout PopulationChart::currentLayout() const
                        vertical, m_labels, locale());
 }
 
-void PopulationChart::render(QImage& image, Drawing drawing, qreal ratio) const
+void PopulationChart::paintInto(QImage& image, Drawing drawing, qreal ratio) const
 {
     const QSize pixels = size() * ratio;
     if (image.size() != pixels || image.format() != QImage::Format_RGB32)

@@ -63,7 +63,7 @@ public:
     ChartLayout currentLayout() const;
     // The whole picture at the widget's size times `ratio` device pixels per
     // logical one; `image` is reused when its size fits.
-    void render(QImage& image, Drawing drawing, qreal ratio = 1) const;
+    void paintInto(QImage& image, Drawing drawing, qreal ratio = 1) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -434,13 +434,13 @@ void TestPopulationChart::repaintKeepsToItsRegion()
     Chart subject;
     QVERIFY(subject.showPainted());
     QImage before;
-    subject.chart.render(before, PopulationChart::Drawing::Plain);
+    subject.chart.paintInto(before, PopulationChart::Drawing::Plain);
     // The run schedules no repaint of the whole.
     subject.carps.setChangeListener({});
     subject.crucians.setChangeListener({});
     subject.run(runOf(100));
     QImage after;
-    subject.chart.render(after, PopulationChart::Drawing::Plain);
+    subject.chart.paintInto(after, PopulationChart::Drawing::Plain);
 
     // The left half only.
     const QRect left(0, 0, subject.chart.width() / 2, subject.chart.height());
@@ -472,7 +472,7 @@ void TestPopulationChart::seriesAndChartEndInEitherOrder()
     chart->addSeries(*series, {.seriesColour = Qt::green});
     series->add(1, 2, {}, PointSeries::NoColour);
     QImage picture;
-    chart->render(picture, PopulationChart::Drawing::Direct);
+    chart->paintInto(picture, PopulationChart::Drawing::Direct);
     QVERIFY(shows(picture, green));
     if (chartFirst) {
         chart.reset();
@@ -488,8 +488,8 @@ void TestPopulationChart::seriesAndChartEndInEitherOrder()
     PopulationChart fresh;
     fresh.resize(300, 200);
     QImage expected;
-    fresh.render(expected, PopulationChart::Drawing::Direct);
-    chart->render(picture, PopulationChart::Drawing::Direct);
+    fresh.paintInto(expected, PopulationChart::Drawing::Direct);
+    chart->paintInto(picture, PopulationChart::Drawing::Direct);
     QCOMPARE(picture, expected);
     chart.reset();
 }
@@ -583,8 +583,8 @@ void TestPopulationChart::spritesMatchPlainCircles()
     }
 
     QImage plain, sprites;
-    subject.chart.render(plain, PopulationChart::Drawing::Plain, ratio);
-    subject.chart.render(sprites, PopulationChart::Drawing::Direct, ratio);
+    subject.chart.paintInto(plain, PopulationChart::Drawing::Plain, ratio);
+    subject.chart.paintInto(sprites, PopulationChart::Drawing::Direct, ratio);
     QCOMPARE(sprites.size(), size * ratio);
     QCOMPARE(sprites, plain);
 }
@@ -604,12 +604,12 @@ void TestPopulationChart::partialPaintMatchesPlain()
     Chart subject(QSize(300, 200));
     subject.run(runOf(30));
     QImage plain;
-    subject.chart.render(plain, PopulationChart::Drawing::Plain, ratio);
+    subject.chart.paintInto(plain, PopulationChart::Drawing::Plain, ratio);
     for (int edge = 40; edge < 48; ++edge) {
         QImage painted = plain;
         const QRegion part(QRect(edge, edge, 300 - 2 * edge, 200 - 2 * edge));
         // Drawn where it stands in the widget.
-        subject.chart.QWidget::render(&painted, part.boundingRect().topLeft(), part, QWidget::RenderFlags());
+        subject.chart.render(&painted, part.boundingRect().topLeft(), part, QWidget::RenderFlags());
         QVERIFY2(painted == plain, qPrintable(QString("the part from %1").arg(edge)));
     }
 }
@@ -633,7 +633,7 @@ void TestPopulationChart::bevelIsSharp()
     Chart subject(QSize(300, 200));
     subject.chart.setBevelOuter(lowered ? PopulationChart::Lowered : PopulationChart::Raised);
     QImage image;
-    subject.chart.render(image, PopulationChart::Drawing::Direct, ratio);
+    subject.chart.paintInto(image, PopulationChart::Drawing::Direct, ratio);
     const QRgb light = subject.chart.palette().color(QPalette::Light).rgb();
     const QRgb dark = subject.chart.palette().color(QPalette::Dark).rgb();
     const QRgb topLeft = lowered ? dark : light;
@@ -661,11 +661,11 @@ void TestPopulationChart::picturesAfterAnotherScale()
     moved.run(runOf(30));
     QImage before, after, expected;
     for (const qreal ratio : {1.0, 1.5, 2.0, 1.25}) {
-        moved.chart.render(before, PopulationChart::Drawing::Direct, 1);
-        moved.chart.render(after, PopulationChart::Drawing::Direct, ratio);
+        moved.chart.paintInto(before, PopulationChart::Drawing::Direct, 1);
+        moved.chart.paintInto(after, PopulationChart::Drawing::Direct, ratio);
         Chart fresh(QSize(300, 200));
         fresh.run(runOf(30));
-        fresh.chart.render(expected, PopulationChart::Drawing::Direct, ratio);
+        fresh.chart.paintInto(expected, PopulationChart::Drawing::Direct, ratio);
         QVERIFY2(after == expected, qPrintable(QString("at %1 device pixels a pixel").arg(ratio)));
     }
 }
@@ -691,7 +691,7 @@ void TestPopulationChart::ticksOnTheFrameAtEveryScale()
     series.add(0, 100, {}, PointSeries::NoColour);
     series.add(100, 100, {}, PointSeries::NoColour);
     QImage image;
-    chart.render(image, PopulationChart::Drawing::Direct, ratio);
+    chart.paintInto(image, PopulationChart::Drawing::Direct, ratio);
 
     const std::vector<Run> columns = blackLines(image, true);
     const std::vector<Run> rows = blackLines(image, false);
