@@ -8,7 +8,6 @@
 #include "core/fonts.h"
 #include "core/handler_guard.h"
 #include "model/run_model.h"
-#include "ui/input_text.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -44,18 +43,17 @@ void TForm1::Button1Click()
 
 ParameterSet TForm1::panelParameters() const
 {
-    const auto input = [](const SpinEdit* edit) { return inputText(edit->text(), edit->minValue()); };
     // By name: the boxes' order on screen and in the tab chain is not the fields'.
     return ReadParameterSet({
-        .N1Start = input(m_ui->SE1),
-        .N2Start = input(m_ui->SE2),
-        .y1 = input(m_ui->SE3),
-        .y2 = input(m_ui->SE4),
-        .e1 = input(m_ui->SE5),
-        .e2 = input(m_ui->SE6),
-        .m1 = input(m_ui->SE7),
-        .m2 = input(m_ui->SE8),
-        .Duration = input(m_ui->Se9),
+        .N1Start = m_ui->SE1->wholeNumberText(),
+        .N2Start = m_ui->SE2->wholeNumberText(),
+        .y1 = m_ui->SE3->wholeNumberText(),
+        .y2 = m_ui->SE4->wholeNumberText(),
+        .e1 = m_ui->SE5->wholeNumberText(),
+        .e2 = m_ui->SE6->wholeNumberText(),
+        .m1 = m_ui->SE7->wholeNumberText(),
+        .m2 = m_ui->SE8->wholeNumberText(),
+        .Duration = m_ui->Se9->wholeNumberText(),
     });
 }
 

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/spin_edit.h"
 
-#include "ui/input_text.h"
-
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
@@ -99,9 +97,14 @@ SpinEdit::SpinEdit(QWidget* parent) : QLineEdit(parent)
     connect(&m_repeatTimer, &QTimer::timeout, this, &SpinEdit::repeatStep);
 }
 
+WholeNumberText SpinEdit::wholeNumberText() const
+{
+    return {text().toStdString(), m_minValue};
+}
+
 int SpinEdit::value() const
 {
-    return ReadWholeNumber(inputText(text(), m_minValue));
+    return ReadWholeNumber(wholeNumberText());
 }
 
 void SpinEdit::setValue(int value)
@@ -157,7 +160,7 @@ void SpinEdit::step(Arrow arrow)
 
 void SpinEdit::clampToRange()
 {
-    const auto number = TryReadWholeNumber(inputText(text(), m_minValue).text);
+    const auto number = TryReadWholeNumber(text().toStdString());
     if (!number)
         return;
     if (*number > m_maxValue)

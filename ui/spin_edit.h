@@ -6,6 +6,8 @@
 // refused whole.
 #pragma once
 
+#include "model/whole_number.h"
+
 #include <QClipboard>
 #include <QLineEdit>
 #include <QTimer>
@@ -34,6 +36,8 @@ public:
     void setMaxValue(int maxValue) { m_maxValue = maxValue; }
     int increment() const { return m_increment; }
     void setIncrement(int increment) { m_increment = increment; }
+    // The text and minValue, as the model's reading rule takes them.
+    WholeNumberText wholeNumberText() const;
     // What the text reads as, minValue when it reads as nothing.
     int value() const;
     void setValue(int value);

@@ -5,7 +5,6 @@
 // durations. After every action the window must still keep its rules.
 //   ZAVERIDA_MONKEY_SEED, ZAVERIDA_MONKEY_ACTIONS override the seed and count.
 #include "ui/form1.h"
-#include "ui/input_text.h"
 #include "ui/spin_edit.h"
 
 #include "core/application.h"
@@ -82,7 +81,7 @@ QString differenceFromFresh(const PointSeries& series, const PointSeries& upper,
 
 std::optional<std::int32_t> readingOf(const QString& text)
 {
-    return TryReadWholeNumber(inputText(text, 0).text);
+    return TryReadWholeNumber(text.toStdString());
 }
 
 bool isTypeable(char32_t c, const QString& decimalPoint)

@@ -3,7 +3,6 @@
 // filter, stepping, the arrow buttons with their repeat, entering and leaving.
 #include "core/fonts.h"
 #include "model/parameter_set.h"
-#include "ui/input_text.h"
 #include "ui/spin_edit.h"
 
 // Mouse events through the window system, as a user's are: the application's
@@ -433,7 +432,7 @@ void TestSpinEdit::pasteUpToTheBoundIsKeptWhole()
     QCOMPARE(m_edit->text(), expected);
     // As "Пуск" reads it: the out-of-range -25 is clamped only on leaving.
     ParameterTexts texts{};
-    texts.N1Start = inputText(m_edit->text(), m_edit->minValue());
+    texts.N1Start = m_edit->wholeNumberText();
     QCOMPARE(ReadParameterSet(texts).N1Start, read);
 }
 
