@@ -17,7 +17,7 @@ package:
 	cpack --preset deb
 
 # Qt for Windows is built once per machine (scripts/windows-qt); the program
-# against it, then the installer and the zip in build/.
+# against it, then the installer and the zip in build/windows/packages/.
 windows:
 	@scripts/install-deps --windows
 	qt=$$(scripts/windows-qt) && ZAVERIDA_WINDOWS_QT=$$qt cmake --preset windows

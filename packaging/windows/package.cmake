@@ -2,8 +2,9 @@
 # The program for Windows as one folder that runs wherever it is copied: the
 # executable beside the Qt and MinGW DLLs it links, the plugins Qt loads,
 # Qt's translations and the qt.conf that points Qt at them. The target
-# windows_packages makes the NSIS installer and the portable zip of it in
-# build/: zaverida-<version>-windows-x64-setup.exe and -windows-x64.zip.
+# windows_packages makes the NSIS installer and the portable zip of it in the
+# build folder's packages/: zaverida-<version>-windows-x64-setup.exe and
+# -windows-x64.zip.
 
 install(TARGETS zaverida RUNTIME DESTINATION .)
 install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets> DESTINATION .)
@@ -38,7 +39,7 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/licences.txt DESTINATION .)
 # The folder installed, stripped, then the installer and the zip made of it.
 set(ZAVERIDA_WINDOWS_NAME zaverida-${PROJECT_VERSION}-windows-x64)
 set(ZAVERIDA_WINDOWS_STAGE ${CMAKE_BINARY_DIR}/stage/Zaverida)
-set(ZAVERIDA_WINDOWS_PACKAGES ${PROJECT_SOURCE_DIR}/build)
+set(ZAVERIDA_WINDOWS_PACKAGES ${CMAKE_BINARY_DIR}/packages)
 add_custom_target(windows_packages
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${ZAVERIDA_WINDOWS_STAGE}
     COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${ZAVERIDA_WINDOWS_STAGE} --strip
