@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -49,10 +50,10 @@ QString describeRun(const PointSeries& carps, const PointSeries& crucians, RunEn
 {
     const PointSeries& longer = carps.count() >= crucians.count() ? carps : crucians;
     QStringList parts;
-    // Each step adds one point per species, from step 0: the error came in the
-    // step after the last point.
+    // Each step, from step 0, adds its point per species before it computes:
+    // the error came in the step of the last point.
     if (end == RunEnd::StoppedByError)
-        parts << QStringLiteral("Опыт прерван ошибкой на шаге %1.").arg(longer.count());
+        parts << QStringLiteral("Опыт прерван ошибкой на шаге %1.").arg(std::max<qsizetype>(longer.count() - 1, 0));
     if (longer.count() == 0) {
         parts << QStringLiteral("Точек нет.");
         return parts.join(QLatin1Char(' '));

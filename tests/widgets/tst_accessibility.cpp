@@ -438,7 +438,7 @@ void TestAccessibility::chartDescribesEachRun()
         QCOMPARE(boxes.count, 1);
     }
     const QString stopped = picture->text(QAccessible::Description);
-    QVERIFY2(stopped.startsWith("Опыт прерван ошибкой на шаге 795. Шаги от 0 до 794."), qPrintable(stopped));
+    QVERIFY2(stopped.startsWith("Опыт прерван ошибкой на шаге 794. Шаги от 0 до 794."), qPrintable(stopped));
     QCOMPARE(describedWhileTheBoxWasUp, stopped);
 }
 
@@ -470,12 +470,12 @@ void TestAccessibility::describeRun_data()
            "наименьшее 12 на шаге 1, наибольшее 1234,25 на шаге 0.";
     QTest::newRow("stopped by the error")
         << std::vector<double>{100, 900} << std::vector<double>{100, 5} << RunEnd::StoppedByError << c
-        << "Опыт прерван ошибкой на шаге 2. Шаги от 0 до 1. Карпы, красные круги: в начале 100, в конце 900, "
+        << "Опыт прерван ошибкой на шаге 1. Шаги от 0 до 1. Карпы, красные круги: в начале 100, в конце 900, "
            "наименьшее 100 на шаге 0, наибольшее 900 на шаге 1. Караси, синие круги: в начале 100, в конце 5, "
            "наименьшее 5 на шаге 1, наибольшее 100 на шаге 0.";
     QTest::newRow("stopped between the species' points")
         << std::vector<double>{100, 900} << std::vector<double>{100} << RunEnd::StoppedByError << c
-        << "Опыт прерван ошибкой на шаге 2. Шаги от 0 до 1. Карпы, красные круги: в начале 100, в конце 900, "
+        << "Опыт прерван ошибкой на шаге 1. Шаги от 0 до 1. Карпы, красные круги: в начале 100, в конце 900, "
            "наименьшее 100 на шаге 0, наибольшее 900 на шаге 1. Караси, синие круги: в начале 100, в конце 100, "
            "наименьшее 100 на шаге 0, наибольшее 100 на шаге 0.";
     QTest::newRow("stopped before the first point")
