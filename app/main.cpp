@@ -16,7 +16,10 @@ int main(int argc, char* argv[])
         return 1;
     }
     preparePlatform();
-    auto app = std::make_unique<Application>(argc, argv);
+    auto app = [&argc, argv] {
+        const UnreachableSessionReport report;
+        return std::make_unique<Application>(argc, argv);
+    }();
     installAccessibility();
     const int code = runProgram(*app);
     const std::jthread deadline = teardownDeadline(2s, code);

@@ -1,9 +1,43 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/platform.h"
 
+#include <QByteArray>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
+
+namespace {
+
+QtMessageHandler passedOn = nullptr; // the handler before the report's
+
+// The variables that name the session, as they are set.
+QByteArray sessionNamed()
+{
+    QByteArray named;
+    for (const char* variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        if (!qEnvironmentVariableIsEmpty(variable))
+            named += (named.isEmpty() ? "" : ", ") + QByteArray(variable) + '=' + qgetenv(variable);
+    return named;
+}
+
+void reportUnreachableSession(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type != QtFatalMsg) {
+        passedOn(type, context, message);
+        return;
+    }
+    const QByteArray named = sessionNamed();
+    std::fprintf(stderr,
+                 "zaverida: программе не удалось подключиться к графическому сеансу (%s)\n"
+                 "zaverida: the program could not connect to the graphical session (%s)\n",
+                 named.constData(), named.constData());
+    // Qt would abort once the handler returns; nothing is built yet to tear down.
+    std::_Exit(1);
+}
+
+} // namespace
 
 bool hasGraphicalSession(int argc, const char* const* argv)
 {
@@ -12,6 +46,16 @@ bool hasGraphicalSession(int argc, const char* const* argv)
         || std::any_of(argv + 1, argv + argc, [](std::string_view argument) {
                return argument == "-platform" || argument == "--platform";
            });
+}
+
+UnreachableSessionReport::UnreachableSessionReport()
+{
+    passedOn = qInstallMessageHandler(&reportUnreachableSession);
+}
+
+UnreachableSessionReport::~UnreachableSessionReport()
+{
+    qInstallMessageHandler(passedOn);
 }
 
 void reportNoGraphicalSession()

@@ -17,6 +17,19 @@ bool hasGraphicalSession(int argc, const char* const* argv);
 // Tells, in Russian and English, that the program needs a graphical session.
 void reportNoGraphicalSession();
 
+// While it lives (around the application object's construction), Qt's fatal
+// message that no platform could start, as when the display named cannot be
+// reached, ends the program with 1 and a message of its own in Russian and
+// English that names the session asked for, instead of Qt's abort with its
+// advice to reinstall. Other messages pass on as before.
+class UnreachableSessionReport {
+public:
+    UnreachableSessionReport();
+    ~UnreachableSessionReport();
+    UnreachableSessionReport(const UnreachableSessionReport&) = delete;
+    UnreachableSessionReport& operator=(const UnreachableSessionReport&) = delete;
+};
+
 // Whether the environment names a display of the platform's window systems.
 bool displayNamed();
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The program started where there is no graphical session (over ssh, from a
-# console): it says so, in Russian and English, and ends with 1; a platform
-# chosen outright still starts it.
+# console) or where the display named cannot be reached: it says so, in
+# Russian and English, and ends with 1; a platform chosen outright still
+# starts it.
 #   no_display_test.sh <zaverida>
 set -uo pipefail
 
@@ -22,6 +23,22 @@ code=$?
 grep -q "нужен графический сеанс" "$work/log" || fail "no display: no word of the graphical session in Russian"
 grep -q "needs a graphical session" "$work/log" || fail "no display: no word of the graphical session in English"
 grep -qi "reinstall" "$work/log" && fail "no display: Qt's advice to reinstall"
+
+# A display named that no server answers: the same message, naming it.
+unreachable() { # <what> <env word>...
+    local what=$1
+    shift
+    env -i XDG_RUNTIME_DIR="$work" "$@" "$app" >"$work/log" 2>&1
+    local code=$?
+    [ "$code" -eq 1 ] || fail "$what: exit code $code, expected 1"
+    grep -q "не удалось подключиться к графическому сеансу.*$what" "$work/log" \
+        || fail "$what: no word in Russian of the session that could not be reached"
+    grep -q "could not connect to the graphical session.*$what" "$work/log" \
+        || fail "$what: no word in English of the session that could not be reached"
+    grep -qi "reinstall" "$work/log" && fail "$what: Qt's advice to reinstall"
+}
+unreachable DISPLAY=:199 DISPLAY=:199
+unreachable WAYLAND_DISPLAY=wayland-99 WAYLAND_DISPLAY=wayland-99
 
 # Chosen by the variable or by Qt's option: the program runs until ended.
 runsChosen() { # <what> <env word> <command>...
