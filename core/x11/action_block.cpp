@@ -177,12 +177,38 @@ private:
     bool m_done = false;
 };
 
-class X11ActionBlock : public WindowActionBlock {
+class X11ActionBlock : public WindowActionBlock, public QAbstractNativeEventFilter {
 public:
-    X11ActionBlock(QWidget* window, xcb_connection_t* connection) : m_window(window), m_connection(connection)
+    X11ActionBlock(QWidget* window, xcb_connection_t* connection)
+        : m_window(window), m_connection(connection), m_states(x11Atom(connection, "_NET_WM_STATE"))
     {
         if (m_window->windowHandle() != nullptr && m_window->windowHandle()->isExposed())
             withdraw();
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+
+    X11ActionBlock(const X11ActionBlock&) = delete;
+    X11ActionBlock& operator=(const X11ActionBlock&) = delete;
+    ~X11ActionBlock() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+
+    // mutter, marco and KWin flag a window they mapped without the focus as
+    // demanding attention, KWin a while after the mapping: a disabled window
+    // never needs the user, and a desktop would tell that it does.
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        const xcb_window_t window = nativeWindow();
+        if (change->window == window && change->atom == m_states
+            && hasState(m_connection, window, "_NET_WM_STATE_DEMANDS_ATTENTION")) {
+            changeStates(m_connection, window, stateRemove, "_NET_WM_STATE_DEMANDS_ATTENTION", nullptr);
+            xcb_flush(m_connection);
+        }
+        return false;
     }
 
     void windowEvent(QObject* watched, QEvent* event) override
@@ -290,6 +316,7 @@ private:
 
     QWidget* m_window;
     xcb_connection_t* m_connection;
+    const xcb_atom_t m_states;
     bool m_withdrawn = false;
     // What Qt had written for the native window, if anything, and the
     // window's states and bounds when the functions were withdrawn.
