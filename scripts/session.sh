@@ -3,7 +3,7 @@
 # check: a scratch folder and the processes started, all gone at the end
 # whatever the outcome (in the reverse order of their start), the tools
 # checked against the Debian packages that bring them, waiting for a
-# condition, and Xvfb on a free display.
+# condition or checking it throughout a while, and Xvfb on a free display.
 # shellcheck shell=bash
 session=$(basename "$0")
 work=$(mktemp -d "${TMPDIR:-/tmp}/$session.XXXXXX")
@@ -66,6 +66,23 @@ waitUntil() { # <condition> [args...]: polls it every $waitStep s until it holds
         fi
         sleep "$waitStep"
     done
+}
+# Microseconds since the epoch; EPOCHREALTIME's radix follows the locale.
+nowMicroseconds() { echo "${EPOCHREALTIME//[!0-9]/}"; }
+holdsFor() { # <seconds> <condition> [args...]: polls it every $waitStep s for that long; fails at its first miss
+    local whole=${1%.*} fraction=
+    [[ $1 == *.* ]] && fraction=${1#*.}
+    fraction=${fraction}000000
+    local start
+    start=$(nowMicroseconds)
+    local end=$((start + ${whole:-0} * 1000000 + 10#${fraction:0:6}))
+    shift
+    while "$@"; do
+        (($(nowMicroseconds) >= end)) && return 0
+        sleep "$waitStep"
+    done
+    echo "$session: missed $((($(nowMicroseconds) - start) / 1000)) ms into $(((end - start) / 1000)) ms: $*" >&2
+    return 1
 }
 
 didNotStart() { # <server> <its log>: the session ends with 2

@@ -217,14 +217,12 @@ splash-close)
     pressKey Return
     pressKey space
     xdotool mousemove $((sx + 100)) $((sy + 200)) mousedown 1 mousemove 10 $((height - 10)) mouseup 1
-    sleep 0.3
-    isMapped "$splash" || fail "the splash went away without a left click on it"
-    activeIs "$splash" || fail "the splash lost the activation"
+    splashUpAndActive() { isMapped "$splash" && activeIs "$splash"; }
+    holdsFor 1 splashUpAndActive || fail "without a left click on it, the splash went away or lost the activation"
 
-    # The disabled main window neither keeps the activation nor closes.
+    # The disabled main window neither takes the activation nor closes.
     xdotool windowactivate "$main" 2>/dev/null
-    sleep 0.3
-    waitUntil activeIs "$splash" || fail "the disabled main window kept the activation"
+    holdsFor 1 activeIs "$splash" || fail "the disabled main window took the activation"
     clickCloseBox "$main"
     running || fail "closing the disabled main window ended the program"
     isMapped "$main" || fail "closing the disabled main window hid it"
@@ -253,11 +251,11 @@ menu-language)
     read -r mx my mw mh <<<"$(geometryOf "$main")"
     windowCount() { programWindows --onlyvisible | wc -l; }
     moreWindowsThan() { [ "$(windowCount)" -gt "$1" ]; }
+    windowCountIs() { [ "$(windowCount)" -eq "$1" ]; }
     windows=$(windowCount)
     read -r x y <<<"$(arrowOf SE1 up)"
     clickAt $((mx + x)) $((my + y)) 3
-    sleep 0.3
-    [ "$(windowCount)" -eq "$windows" ] || fail "a right click on an arrow opened a window"
+    holdsFor 1 windowCountIs "$windows" || fail "a right click on an arrow opened a window"
     read -r x y <<<"$(textSpotOf SE1)"
     clickAt $((mx + x)) $((my + y)) 3
     waitUntil moreWindowsThan "$windows" || fail "a right click on the text opened no menu"

@@ -120,8 +120,7 @@ if [[ $scenario == *-active-* ]]; then
     waitUntil windowCovers || fail "no main window at start"
     if [[ $scenario == *-active-after-click ]]; then
         clickAt 700 600
-        sleep 1
-        waitUntil findSplash || fail "the splash left the front after a click on the main window"
+        holdsFor 2 splashInFront || fail "the splash left the front after a click on the main window"
     fi
     xdotool mousemove $splashClick
     closedByAltF4() { pressChord alt F4; sleep 1; exited; }
@@ -151,8 +150,7 @@ fi
 # The maximise box, left of the close box, leaves the disabled window
 # maximised: the output's top right stays covered.
 clickAt $maximiseBox
-sleep 0.5
-waitUntil windowCovers || fail "the disabled main window was restored from maximised"
+holdsFor 1.5 windowCovers || fail "the disabled main window was restored from maximised"
 # KWin activates the main window on a click on its title bar; the splash may
 # then stand elsewhere in front of it, so it is looked for anywhere.
 if [[ $scenario == kwin* ]]; then

@@ -30,9 +30,8 @@ dismiss() { # a left click on the splash where it stands now, near its far corne
     waitUntil eval '! windowNamed zaverida >/dev/null' || fail "a left click near its corner left the splash up"
     waitUntil activeIs "$main" || fail "the main window is not active after the click"
 }
-splashStaysActive() { # <what was done>
-    sleep 0.3
-    waitUntil activeIs "$splash" || fail "the splash lost the activation after $1"
+splashStaysActive() { # <what was done>: the splash keeps the activation throughout a while after it
+    holdsFor 1 activeIs "$splash" || fail "the splash lost the activation after $1"
     running || fail "the program ended after $1"
 }
 backMaximised() { # the main window maximised over the work area again

@@ -10,6 +10,7 @@
 #include "ui/spin_edit.h"
 
 #include "core/application.h"
+#include "tests/common/holds_for.h"
 #include "tests/common/main_window.h"
 #include "tests/common/test_support.h"
 
@@ -394,8 +395,7 @@ void TestAccessibility::pressRunsTheModelAfterTheBoxIsLeft()
     m_form->setInputBlocked(true);
     m_form->Series1.clear();
     actions->doAction(QAccessibleActionInterface::pressAction());
-    QTest::qWait(200);
-    QCOMPARE(m_form->Series1.count(), 0);
+    VERIFY_HOLDS_FOR(m_form->Series1.count() == 0, 500);
 }
 
 void TestAccessibility::chartDescribesEachRun()

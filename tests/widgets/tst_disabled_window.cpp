@@ -5,6 +5,7 @@
 #include "app/SpUn.h"
 #include "app/startup.h"
 #include "core/application.h"
+#include "tests/common/holds_for.h"
 #include "tests/common/test_support.h"
 #include "ui/form1.h"
 #include "ui/spin_edit.h"
@@ -371,8 +372,7 @@ void TestDisabledWindow::staysMaximisedUntilEnabled()
 
     Form2->Label5Click();
     Form1->showNormal();
-    QTest::qWait(20);
-    QVERIFY(!Form1->isMaximized());
+    VERIFY_HOLDS_FOR(!Form1->isMaximized(), 300);
 }
 
 int main(int argc, char* argv[])

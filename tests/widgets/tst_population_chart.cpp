@@ -5,6 +5,7 @@
 // frame's lines and the labels as the picture shows them.
 #include "core/fonts.h"
 #include "model/run_model.h"
+#include "tests/common/holds_for.h"
 #include "tests/common/main_window_chart.h"
 #include "ui/form1.h"
 #include "ui/population_chart.h"
@@ -406,8 +407,7 @@ void TestPopulationChart::oneRepaintPerRun()
         subject.run(runOf(200));
         QCOMPARE(counter.paints, round - 1);
         QTRY_COMPARE(counter.paints, round);
-        QTest::qWait(20);
-        QCOMPARE(counter.paints, round);
+        VERIFY_HOLDS_FOR(counter.paints == round, 300);
     }
 }
 

@@ -101,11 +101,11 @@ start-up)
     clickAt $(closeButtonOf "$main")
     xdotool mousemove 300 $((oy / 2)) mousedown 1 mousemove 400 200 mouseup 1
     xdotool mousemove 300 $((oy / 2)) click --repeat 2 1
-    sleep 0.5
-    running || fail "the program ended"
-    shownWith "$main" disabled maximised || fail "the main window changed: $(lineOf "$main")"
-    [ "$(frameOf "$main")" = "$before" ] || fail "the main window moved from $before to $(frameOf "$main")"
-    shownWith zaverida topmost foreground || fail "the splash lost the front: $(lineOf zaverida)"
+    unchanged() {
+        running && shownWith "$main" disabled maximised && [ "$(frameOf "$main")" = "$before" ] \
+            && shownWith zaverida topmost foreground
+    }
+    holdsFor 3 unchanged || fail "the windows changed: main window $(lineOf "$main") (its frame was $before), splash $(lineOf zaverida)"
     dismissSplash
     # The focus starts in SE1, its text selected.
     [ "$(focusedText)" = 100 ] || fail "SE1 does not start with 100 in focus"
