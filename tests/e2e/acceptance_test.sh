@@ -46,16 +46,23 @@ setBox() { # <box> <text>: replaces its text by typing
 
 # How many pixels of the chart, below the panel and its gap, have the colour.
 chartPixels() { pixelsOf "$main" +0+133 "$1"; }
-# Waits for the chart to settle after a run and prints its red pixels.
-redAfterRun() {
-    local last=-1 now
-    for _ in $(seq 30); do
-        sleep 0.2
-        now=$(chartPixels FF0000)
-        [ "$now" -eq "$last" ] && [ "$now" -gt 0 ] && break
-        last=$now
-    done
-    echo "$now"
+# A run's picture is told from the one before it, read before the action
+# (chartBefore): two equal reads alone would take the old picture for the new.
+chartPicture() { # <file>: the chart's part of the main window
+    import -window "$main" -depth 8 ppm:- 2>/dev/null | convert - -crop +0+133 +repage -depth 8 "ppm:$1"
+}
+chartBefore() { chartPicture "$work/chart-before.ppm"; }
+chartChanged() { chartPicture "$work/chart.ppm" && ! cmp -s "$work/chart-before.ppm" "$work/chart.ppm"; }
+chartUnchanged() { chartPicture "$work/chart.ppm" && cmp -s "$work/chart-before.ppm" "$work/chart.ppm"; }
+chartSettled() { # the picture read again a moment later is the same
+    mv "$work/chart.ppm" "$work/chart-last.ppm"
+    sleep 0.2
+    chartPicture "$work/chart.ppm" && cmp -s "$work/chart-last.ppm" "$work/chart.ppm"
+}
+redAfterRun() { # <what ran>: after chartBefore and the action, its picture settled; its red pixels as $red
+    waitUntil chartChanged || fail "the chart did not change after $1"
+    waitUntil chartSettled || fail "the chart did not settle after $1"
+    red=$(pixelsIn "$work/chart.ppm" +0+0 FF0000)
 }
 
 startProgram env LC_ALL=C.UTF-8 "$app"
@@ -102,8 +109,10 @@ tab-order)
         key Tab
         if [ "$box" = Button1 ]; then
             # Space presses the button only while it has the focus.
+            chartBefore
             key space
-            [ "$(redAfterRun)" -gt 20 ] || fail "Space after Tab from SE7 ran nothing"
+            redAfterRun "Space after Tab from SE7"
+            [ "$red" -gt 20 ] || fail "Space after Tab from SE7 drew only $red red pixels"
         else
             [ "$(focusedText)" = "${number[$box]}" ] || fail "Tab did not lead to $box"
         fi
@@ -140,8 +149,10 @@ arrows)
     ;;
 start)
     [ "$(chartPixels FF0000)" -eq 0 ] || fail "red points before any run"
+    chartBefore
     clickStart
-    first=$(redAfterRun)
+    redAfterRun "a click on Пуск"
+    first=$red
     [ "$first" -gt 200 ] || fail "a click on Пуск drew only $first red pixels"
     [ "$(chartPixels 0000FF)" -gt 200 ] || fail "a click on Пуск drew no blue points"
     # By keyboard, with one point per series (apart, so that blue hides no
@@ -149,23 +160,29 @@ start)
     setBox SE1 500
     setBox Se9 0
     key shift+Tab
+    chartBefore
     key Return
-    single=$(redAfterRun)
+    redAfterRun "Return on Пуск"
+    single=$red
     [ "$single" -gt 0 ] && [ "$single" -lt $((first / 5)) ] \
         || fail "a one-point run left $single red pixels after $first"
     setBox Se9 100
     key shift+Tab
+    chartBefore
     key space
-    again=$(redAfterRun)
+    redAfterRun "Space on Пуск"
+    again=$red
     [ "$again" -gt $((single * 5)) ] || fail "Space on Пуск drew $again red pixels"
     # Enter inside a spin edit runs nothing.
     setBox Se9 0
+    chartBefore
     key Return
-    [ "$(redAfterRun)" -eq "$again" ] || fail "Enter in Se9 started a run"
+    holdsFor 1 chartUnchanged || fail "Enter in Se9 started a run"
     ;;
 error-run)
     setBox SE7 0
     setBox Se9 794
+    chartBefore
     clickStart
     box=$(waitUntil windowNamed zaverida) || fail "no error box after the growing run"
     waitUntil activeIs "$box" || fail "the error box is not active"
@@ -173,14 +190,17 @@ error-run)
     grep -qx "Invalid floating point operation." <<<"$said" || fail "the error box says: $said"
     key Return
     waitUntil noWindowNamed zaverida || fail "the error box did not close"
-    [ "$(redAfterRun)" -gt 200 ] || fail "the points before the error are not shown"
+    redAfterRun "the growing run"
+    [ "$red" -gt 200 ] || fail "the points before the error are not shown: $red red pixels"
     waitUntil activeIs "$main" || fail "the main window is not active again"
     # The panel is still usable: its texts stand and a next run replaces the points.
     expectText SE7 0
     setBox SE1 500
     setBox Se9 0
+    chartBefore
     clickStart
-    single=$(redAfterRun)
+    redAfterRun "the run after the error"
+    single=$red
     [ "$single" -gt 0 ] && [ "$single" -lt 200 ] || fail "the run after the error drew $single red pixels"
     noWindowNamed zaverida || fail "the run after the error showed a box"
     ;;

@@ -112,10 +112,12 @@ clickAt() { xdotool mousemove "$1" "$2" click "$3"; }
 # mutter takes a chord only when its modifier was held down a moment before.
 pressChord() { xdotool keydown "$1" sleep 0.3 key "$2" sleep 0.3 keyup "$1"; sleep 0.2; }
 
-pixelsOf() { # <window|root> <crop> <colour>: how many pixels of that colour (RRGGBB) lie in that part of it
-    import -window "$1" -depth 8 ppm:- 2>/dev/null \
-        | convert - -crop "$2" +repage -depth 8 -format %c histogram:info:- \
+pixelsIn() { # <picture file|-> <crop> <colour>: how many pixels of that colour (RRGGBB) lie in that part of it
+    convert "$1" -crop "$2" +repage -depth 8 -format %c histogram:info:- \
         | awk -v colour="#$3" '{for (i = 2; i <= NF; ++i) if (toupper($i) == colour) {n += $1; break}} END {print n + 0}'
+}
+pixelsOf() { # <window|root> <crop> <colour>: how many pixels of that colour lie in that part of it
+    import -window "$1" -depth 8 ppm:- 2>/dev/null | pixelsIn - "$2" "$3"
 }
 
 clipboardHolds() { [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }
