@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Acceptance of the parameter panel on the real program under a window
-# manager (run it inside scripts/e2e-session). Everything is seen from
+# manager (run it inside tests/sessions/e2e-session). Everything is seen from
 # outside: a box's text through the clipboard (Ctrl+A, Ctrl+C, xclip), the
 # runs through the chart's pixels, the error box through the window system.
 # Every scenario ends by closing the main window, which must end with 0.

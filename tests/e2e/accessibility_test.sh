@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # accessibility_test.py on the harness's accessibility bus (run it inside
-# dbus-run-session and scripts/e2e-session).
+# dbus-run-session and tests/sessions/e2e-session).
 #   accessibility_test.sh <zaverida> walk|splash-place
 set -uo pipefail
 

@@ -1,10 +1,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Sourced by the end-to-end scripts, on top of scripts/session.sh: the program
-# started with its output in a log, failing with that output, the expected end
-# of the program, the look-ups of its X windows, counting a colour's pixels, a
+# Sourced by the end-to-end scripts, on top of tests/sessions/session.sh: the
+# program started with its output in a log, failing with that output, the
+# expected end of the program, the look-ups of its X windows, counting a colour's pixels, a
 # box's text through the clipboard, and the accessibility bus.
 # shellcheck shell=bash
-. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/session.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../sessions/session.sh"
 needs xdotool xprop xwininfo import convert xclip
 pid=
 log=$work/log

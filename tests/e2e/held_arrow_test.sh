@@ -3,7 +3,7 @@
 # A held arrow button of SE1 under a real window manager: while the left button
 # is down, the text menu opens (by the right button beside the arrow, or by the
 # Menu key) and takes the release. The box must stop stepping for good, even
-# with the pointer back over the arrow. Run it inside scripts/e2e-session.
+# with the pointer back over the arrow. Run it inside tests/sessions/e2e-session.
 #   held_arrow_test.sh <zaverida> <its Form1.ui> right-button|menu-key
 set -uo pipefail
 

@@ -8,7 +8,7 @@
 set -uo pipefail
 
 app=$1
-. "$(dirname "$0")/../../scripts/session.sh"
+. "$(dirname "$0")/../sessions/session.sh"
 failures=0
 fail() {
     echo "FAIL: $*" >&2

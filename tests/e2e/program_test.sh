@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Drives the real program under a window manager (run it inside
-# scripts/e2e-session): from the first frame on the screen, the splash stands
+# tests/sessions/e2e-session): from the first frame on the screen, the splash stands
 # painted where it belongs and the main window appears only maximised below
 # it; the splash comes up centred, on top and active over
 # the maximised, disabled main window, which the window manager may not move,

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The program in an X session with a real session manager, xsm (run it inside
-# scripts/e2e-session). xsm shuts the session down on TERM (fast, without
+# tests/sessions/e2e-session). xsm shuts the session down on TERM (fast, without
 # interaction): the program ends with 0 each time, with the splash up (ten
 # sessions in a row), while working, and with the error box open, and xsm
 # then ends too, its log-off complete. Should xsm itself die, the program

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Drives the real program in a Wayland session (run it inside
-# scripts/weston-session), through screenshots and clicks on weston's output:
+# tests/sessions/weston-session), through screenshots and clicks on weston's output:
 # the splash is in front of the main window at start, a click on it enables
 # the main window, "Пуск" then runs, closing ends with 0.
 #   wayland_test.sh <zaverida> <its Form1.ui> wayland|wayland-minimised|wayland-held-click|xwayland|

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The window rules under the window managers of the common desktops (run it
-# inside E2E_WM=<name> scripts/e2e-session): the splash is the active window
-# from the start, off the taskbar and the pager under the program's title;
+# inside E2E_WM=<name> tests/sessions/e2e-session): the splash is the active
+# window from the start, off the taskbar and the pager under the program's title;
 # whatever activates the disabled main window hands the activation back to
 # the splash; the splash cannot be moved or sized, and a click anywhere on it
 # dismisses it even where the window manager maximised it; whatever the window

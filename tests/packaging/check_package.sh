@@ -10,7 +10,7 @@ set -uo pipefail
 build=$1
 version=$2
 id=$3
-. "$(dirname "$0")/../../scripts/session.sh"
+. "$(dirname "$0")/../sessions/session.sh"
 needs desktop-file-validate appstreamcli man dpkg-deb lintian file
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }

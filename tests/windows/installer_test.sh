@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The installer under Wine (run it inside scripts/wine-session): a silent
+# The installer under Wine (run it inside tests/sessions/wine-session): a silent
 # installation for the current user or for all users, the Start-menu entry
 # and the entry of "Apps and features", the program started from where it was
 # installed, then the silent uninstallation, which must leave the prefix's

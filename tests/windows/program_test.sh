@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The Windows program under Wine (run it inside scripts/wine-session), seen
+# The Windows program under Wine (run it inside tests/sessions/wine-session), seen
 # from outside: its windows' states through probe.exe (Win32), the input
 # through xdotool, a box's text through the clipboard, the runs through the
 # chart's pixels. Every scenario ends by closing the main window, which must

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a QtTest program built for Windows under Wine (inside
-# scripts/wine-session), the folders of the DLLs it needs on Wine's search
+# tests/sessions/wine-session), the folders of the DLLs it needs on Wine's search
 # path, and prints its report. Its exit code is the test's. ctest calls it as
 # the test programs' emulator.
 #   qtest.sh <DLL folder>... -- <test.exe> [arguments...]
