@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The window rules under the window managers of the common desktops (run it
 # inside E2E_WM=<name> tests/sessions/e2e-session): the splash is the active
-# window from the start, off the taskbar and the pager under the program's title;
+# window from the start, off the taskbar and the pager under the program's title,
+# and the disabled main window never demands attention;
 # whatever activates the disabled main window hands the activation back to
 # the splash; the splash cannot be moved or sized, and a click anywhere on it
 # dismisses it even where the window manager maximised it; whatever the window
@@ -68,6 +69,8 @@ case $scenario in
 start)
     hasState "$splash" SKIP_TASKBAR SKIP_PAGER || fail "the splash has a taskbar or pager entry of its own"
     hasState "$main" SKIP_TASKBAR && fail "the main window has no taskbar entry"
+    # A desktop would tell the user that the waiting program needs them.
+    holdsFor 2 eval '! hasState "$main" DEMANDS_ATTENTION' || fail "the disabled main window demands attention"
     closeByKeyboard
     ;;
 frame-click)
