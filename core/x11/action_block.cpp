@@ -154,12 +154,9 @@ public:
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
-        if (type != "xcb_generic_event_t" || m_done)
+        const xcb_property_notify_event_t* change = x11PropertyChange(type, message);
+        if (change == nullptr || m_done)
             return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
-            return false;
-        const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
         if (change->window == m_window && change->atom == m_extents && framed(m_connection, m_window)) {
             maximiseFrom(m_connection, m_window, m_normal);
             xcb_flush(m_connection);
@@ -196,14 +193,9 @@ public:
     // never needs the user, and a desktop would tell that it does.
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
-        if (type != "xcb_generic_event_t")
-            return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
-            return false;
-        const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        const xcb_property_notify_event_t* change = x11PropertyChange(type, message);
         const xcb_window_t window = nativeWindow();
-        if (change->window == window && change->atom == m_states
+        if (change != nullptr && change->window == window && change->atom == m_states
             && hasState(m_connection, window, "_NET_WM_STATE_DEMANDS_ATTENTION")) {
             changeStates(m_connection, window, stateRemove, "_NET_WM_STATE_DEMANDS_ATTENTION", nullptr);
             xcb_flush(m_connection);

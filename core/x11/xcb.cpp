@@ -53,6 +53,16 @@ void x11SendToRoot(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t
                    reinterpret_cast<const char*>(&message));
 }
 
+const xcb_property_notify_event_t* x11PropertyChange(const QByteArray& eventType, const void* message)
+{
+    if (eventType != "xcb_generic_event_t")
+        return nullptr;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
+        return nullptr;
+    return reinterpret_cast<const xcb_property_notify_event_t*>(event);
+}
+
 std::optional<MotifHints> x11MotifHints(xcb_connection_t* connection, xcb_window_t window)
 {
     const xcb_atom_t atom = x11Atom(connection, "_MOTIF_WM_HINTS");

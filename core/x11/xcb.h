@@ -4,6 +4,8 @@
 
 #include <xcb/xcb.h>
 
+#include <QByteArray>
+
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -33,6 +35,9 @@ std::vector<std::uint32_t> x11Property32(xcb_connection_t* connection, xcb_windo
 // as the window manager expects requests to change a mapped window's state.
 void x11SendToRoot(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t type,
                    const std::array<std::uint32_t, 5>& data);
+
+// The property change a native event filter was handed, if it is one.
+const xcb_property_notify_event_t* x11PropertyChange(const QByteArray& eventType, const void* message);
 
 // _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status. With
 // the functions flag set, the window manager offers only the functions named.
