@@ -17,39 +17,18 @@ readPlaces "$2" SE1 SE2 SE3 SE4 SE5 SE6 SE7 SE8 Se9 Button1
 # goes inside dbus-run-session).
 [ "$scenario" = error-run ] && accessibilityBus
 
-key() { xdotool key --delay 60 "$@"; sleep 0.15; }
-typeText() { xdotool type --delay 60 -- "$1"; sleep 0.15; }
-clickPanel() { xdotool mousemove $((ox + $1)) $((oy + $2)) click 1; sleep 0.15; }
-
-clickIntoBox() { clickPanel $(textSpotOf "$1"); }
 arrowAt() { # <box> up|down: "x y" of that arrow on the screen
     local x y
     read -r x y <<<"$(arrowOf "$1" "$2")"
     echo $((ox + x)) $((oy + y))
 }
-clickStart() { clickPanel $(centreOf Button1); }
 
-textOf() { # <box>: clicks into it and copies its text
-    clickIntoBox "$1"
-    focusedText
-}
-expectText() { # <box> <text>
-    local actual
-    actual=$(textOf "$1")
-    [ "$actual" = "$2" ] || fail "$1 shows \"$actual\", expected \"$2\""
-}
-setBox() { # <box> <text>: replaces its text by typing
-    clickIntoBox "$1"
-    key ctrl+a
-    typeText "$2"
-}
-
-# How many pixels of the chart, below the panel and its gap, have the colour.
-chartPixels() { pixelsOf "$main" +0+133 "$1"; }
 # A run's picture is told from the one before it, read before the action
 # (chartBefore): two equal reads alone would take the old picture for the new.
-chartPicture() { # <file>: the chart's part of the main window
-    import -window "$main" -depth 8 ppm:- 2>/dev/null | convert - -crop +0+133 +repage -depth 8 "ppm:$1"
+chartPicture() { # <file>: the chart's part of the screen
+    local window crop
+    read -r window crop <<<"$(chartPart)"
+    import -window "$window" -depth 8 ppm:- 2>/dev/null | convert - -crop "$crop" +repage -depth 8 "ppm:$1"
 }
 chartBefore() { chartPicture "$work/chart-before.ppm"; }
 chartChanged() { chartPicture "$work/chart.ppm" && ! cmp -s "$work/chart-before.ppm" "$work/chart.ppm"; }
@@ -68,11 +47,7 @@ redAfterRun() { # <what ran>: after chartBefore and the action, its picture sett
 startProgram env LC_ALL=C.UTF-8 "$app"
 splash=$(waitUntil windowNamed zaverida) || fail "no splash"
 main=$(waitUntil windowNamed "Заверида") || fail "no main window"
-read -r sx sy _ <<<"$(geometryOf "$splash")"
-xdotool mousemove $((sx + 250)) $((sy + 200)) click 1
-waitUntil activeIs "$main" || fail "the main window did not become active"
-read -r ox oy _ <<<"$(geometryOf "$main")"
-sleep 0.3
+dismissSplash
 
 case $scenario in
 typing)

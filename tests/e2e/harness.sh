@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the end-to-end scripts, on top of tests/sessions/session.sh: the
 # program started with its output in a log, failing with that output, the
-# expected end of the program, the look-ups of its X windows, counting a colour's pixels, a
+# expected end of the program, the look-ups of its X windows, the user's
+# input, the splash's dismissal, the panel's boxes and the chart's pixels, a
 # box's text through the clipboard, and the accessibility bus.
 # shellcheck shell=bash
 . "$(dirname "${BASH_SOURCE[0]}")/../sessions/session.sh"
@@ -107,8 +108,15 @@ hasState() { # <window> <state>...: _NET_WM_STATE names each (without prefix)
 }
 isMaximised() { hasState "$1" MAXIMIZED_HORZ MAXIMIZED_VERT; }
 # xdotool's key and click go through the X server like a user's own input,
-# so the window manager's bindings (Alt+F4) apply.
-clickAt() { xdotool mousemove "$1" "$2" click "$3"; }
+# so the window manager's bindings (Alt+F4) apply; each is given a moment to
+# land before the next.
+inputPause=0.15
+clickAt() { # <x> <y> [button]: a click there on the screen, with button 1 unless another is named
+    xdotool mousemove "$1" "$2" click "${3:-1}"
+    sleep "$inputPause"
+}
+key() { xdotool key --delay 60 "$@"; sleep "$inputPause"; } # <key>...
+typeText() { xdotool type --delay 60 -- "$1"; sleep "$inputPause"; } # <text>
 # mutter takes a chord only when its modifier was held down a moment before.
 pressChord() { xdotool keydown "$1" sleep 0.3 key "$2" sleep 0.3 keyup "$1"; sleep 0.2; }
 
@@ -118,6 +126,51 @@ pixelsIn() { # <picture file|-> <crop> <colour>: how many pixels of that colour 
 }
 pixelsOf() { # <window|root> <crop> <colour>: how many pixels of that colour lie in that part of it
     import -window "$1" -depth 8 ppm:- 2>/dev/null | pixelsIn - "$2" "$3"
+}
+
+# The splash's dismissal and the main window's panel. The look-ups are the X
+# server's; the Wine tests put probe.exe's in their place.
+splashBounds() { geometryOf "$splash"; } # "x y width height" on the screen
+mainIsActive() { activeIs "$main"; }
+splashIsGone() { noWindowNamed zaverida; }
+panelCorner() { geometryOf "$main"; } # "x y …": the main window's inside on the screen
+dismissSplash() { # a left click on the splash; the main window's inside then at ox, oy
+    local x y width height
+    read -r x y width height <<<"$(splashBounds)"
+    clickAt $((x + width / 2)) $((y + height / 2))
+    waitUntil mainIsActive || fail "the main window did not become active after the click on the splash"
+    waitUntil splashIsGone || fail "a click on the splash left it up"
+    read -r ox oy _ <<<"$(panelCorner)"
+}
+clickPanel() { clickAt $((ox + $1)) $((oy + $2)) "${3:-1}"; } # <x> <y> [button] on the main window's inside
+clickIntoBox() { clickPanel $(textSpotOf "$1"); } # <box>
+clickStart() { clickPanel $(centreOf Button1); }
+setBox() { # <box> <text>: replaces its text by typing
+    clickIntoBox "$1"
+    key ctrl+a
+    typeText "$2"
+}
+textOf() { # <box>: clicks into it and copies its text
+    clickIntoBox "$1"
+    focusedText
+}
+expectText() { # <box> <text>
+    local actual
+    actual=$(textOf "$1")
+    [ "$actual" = "$2" ] || fail "$1 shows \"$actual\", expected \"$2\""
+}
+# The chart lies below the panel and its gap.
+chartPart() { echo "$main" +0+133; } # "<window|root> <crop>"
+chartPixels() { # <colour>: how many of the chart's pixels have it
+    local window crop
+    read -r window crop <<<"$(chartPart)"
+    pixelsOf "$window" "$crop" "$1"
+}
+chartShows() { # <colour>...: points of each colour on the chart
+    local colour
+    for colour; do
+        [ "$(chartPixels "$colour")" -gt 100 ] || return 1
+    done
 }
 
 clipboardHolds() { [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }

@@ -25,16 +25,13 @@ startProgram "$app"
 splash=$(waitUntil windowNamed zaverida) || fail "the splash is not mapped"
 main=$(waitUntil windowNamed "Заверида") || fail "the main window is not mapped"
 waitUntil activeIs "$splash" || fail "the splash is not active"
-read -r sx sy _ <<<"$(geometryOf "$splash")"
-xdotool mousemove $((sx + 250)) $((sy + 200)) click 1
-waitUntil activeIs "$main" || fail "the main window is not active after the splash"
+dismissSplash
 
 # The text beside SE1's upper arrow, on the arrow's row.
-read -r mx my _ <<<"$(geometryOf "$main")"
 read -r x y <<<"$(arrowOf SE1 up)"
-arrowX=$((mx + x)) arrowY=$((my + y))
+arrowX=$((ox + x)) arrowY=$((oy + y))
 read -r x _ <<<"$(textSpotOf SE1)"
-textX=$((mx + x))
+textX=$((ox + x))
 
 xdotool mousemove "$arrowX" "$arrowY" mousedown 1
 sleep 1

@@ -8,21 +8,15 @@
 set -uo pipefail
 
 app=$1
-. "$(dirname "$0")/../sessions/session.sh"
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    [ -s "$work/log" ] && { echo "--- program output:" >&2; cat "$work/log" >&2; }
-    failures=$((failures + 1))
-}
+. "$(dirname "$0")/harness.sh"
 
 # Neither DISPLAY nor WAYLAND_DISPLAY, nor any other variable.
-env -i "$app" >"$work/log" 2>&1
+env -i "$app" >"$log" 2>&1
 code=$?
 [ "$code" -eq 1 ] || fail "no display: exit code $code, expected 1"
-grep -q "нужен графический сеанс" "$work/log" || fail "no display: no word of the graphical session in Russian"
-grep -q "needs a graphical session" "$work/log" || fail "no display: no word of the graphical session in English"
-grep -qi "reinstall" "$work/log" && fail "no display: Qt's advice to reinstall"
+grep -q "нужен графический сеанс" "$log" || fail "no display: no word of the graphical session in Russian"
+grep -q "needs a graphical session" "$log" || fail "no display: no word of the graphical session in English"
+grep -qi "reinstall" "$log" && fail "no display: Qt's advice to reinstall"
 
 # A display named that no server answers: the same message, naming it.
 unreachable() { # <what> <env word>...
@@ -44,14 +38,12 @@ unreachable WAYLAND_DISPLAY=wayland-99 WAYLAND_DISPLAY=wayland-99
 runsChosen() { # <what> <env word> <command>...
     local what=$1 variable=$2
     shift 2
-    env -i "$variable" timeout 3 "$@" >"$work/log" 2>&1
+    env -i "$variable" timeout 3 "$@" >"$log" 2>&1
     local code=$?
     [ "$code" -eq 124 ] || fail "$what: exit code $code, expected it to run until ended (124)"
-    grep -q "graphical session" "$work/log" && fail "$what: the program says there is no graphical session"
+    grep -q "graphical session" "$log" && fail "$what: the program says there is no graphical session"
 }
 runsChosen "QT_QPA_PLATFORM=offscreen" QT_QPA_PLATFORM=offscreen "$app"
 runsChosen "-platform offscreen" LC_ALL=C.UTF-8 "$app" -platform offscreen
 runsChosen "--platform offscreen" LC_ALL=C.UTF-8 "$app" --platform offscreen
-
-[ "$failures" -eq 0 ] && echo PASS
-exit $((failures > 0))
+echo PASS

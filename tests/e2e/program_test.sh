@@ -36,12 +36,10 @@ clickCloseBox() { # <window>: the close box, the rightmost button of its title b
     local x y w h top
     read -r x y w h <<<"$(geometryOf "$1")"
     read -r _ _ top _ <<<"$(frameExtents "$1")"
-    clickAt $((x + w - 8)) $((y - top / 2)) 1
-    sleep 0.2
+    clickAt $((x + w - 8)) $((y - top / 2))
 }
-pressKey() { xdotool key "$1"; sleep 0.2; }
 restoreFromMaximised() { # <window>: a double click on its title bar; "x y" of its frame's corner then
-    clickAt 300 2 1
+    clickAt 300 2
     xdotool click --repeat 2 --delay 80 1
     waitUntil sh -c "! xprop -id $1 _NET_WM_STATE | grep -q MAXIMIZED" || fail "the main window was not restored"
     local x y left top
@@ -49,8 +47,6 @@ restoreFromMaximised() { # <window>: a double click on its title bar; "x y" of i
     read -r left _ top _ <<<"$(frameExtents "$1")"
     echo $((x - left)) $((y - top))
 }
-# <window> <colour>: how many pixels of that colour lie below the panel
-chartPixels() { pixelsOf "$1" +0+133 "$2"; }
 
 # A Russian system: the locale made in a private folder where the system has
 # none (localedef needs no root for that), and the accessibility bus up before
@@ -83,9 +79,6 @@ frameLook() { # <crop>: "colours rootPixels" in that part of the frame
         | awk -v colour="#$rootColour" '{++colours; for (i = 2; i <= NF; ++i) if (toupper($i) == colour) root += $1}
             END {print colours + 0, root + 0}'
 }
-# <name>: the program's window with that name once it is mapped (Qt's
-# unmapped leader window bears the application's name too)
-mappedWindow() { programWindow "$1" --onlyvisible; }
 frames=0
 splashPainted() { # <splash>: its picture fills it; false while nothing is painted there
     local sx sy sw sh colours root
@@ -107,8 +100,9 @@ mainPainted() { # <main> <splash>: it fills the screen below the splash; false w
 }
 framesSettled() { # one frame looked at: true once both windows stand painted
     local splash main
-    splash=$(mappedWindow zaverida)
-    main=$(mappedWindow "Заверида")
+    # Qt's unmapped leader window bears the application's name too.
+    splash=$(windowNamed zaverida)
+    main=$(windowNamed "Заверида")
     [ -z "$splash$main" ] && return 1
     frames=$((frames + 1))
     import -window root -depth 8 "$work/frame.ppm" 2>/dev/null || fail "no screenshot of frame $frames"
@@ -159,12 +153,12 @@ waitUntil activeIs "$splash" || fail "the splash is not the active window"
 case $scenario in
 first-picture)
     echo "$frames frames looked at"
-    pressKey alt+F4
+    key alt+F4
     expectExit 0
     ;;
 dismiss)
     panelPicture "$main" "$work/disabled.png"
-    clickAt $((sx + 250)) $((sy + 20)) 1 # on the title, which lies under the click area
+    clickAt $((sx + 250)) $((sy + 20)) # on the title, which lies under the click area
     waitUntil isUnmapped "$splash" || fail "a left click left the splash up"
     waitUntil activeIs "$main" || fail "the main window is not active after the click"
     running || fail "the program ended on the click"
@@ -195,27 +189,24 @@ restore)
     800x600) designed="106 110" ;;
     *) fail "no restored place known for a ${width}x$height screen" ;;
     esac
-    clickAt $((sx + 250)) $((sy + 200)) 1
-    waitUntil activeIs "$main" || fail "the main window is not active after the click"
+    dismissSplash
     waitUntil isMaximised "$main" || fail "the enabled main window is not maximised"
     corner=$(restoreFromMaximised "$main") || exit 1
-    read -r mx my mw mh <<<"$(geometryOf "$main")"
+    read -r ox oy mw mh <<<"$(geometryOf "$main")"
     read -r _ right _ bottom <<<"$(frameExtents "$main")"
     [ "$corner $mw $mh" = "$designed 632 404" ] || fail "restored to $corner with inside $mw x $mh"
-    [ $((mx + mw + right)) -le "$width" ] && [ $((my + mh + bottom)) -le "$height" ] \
+    [ $((ox + mw + right)) -le "$width" ] && [ $((oy + mh + bottom)) -le "$height" ] \
         || fail "the restored frame ends past the ${width}x$height screen"
-    read -r x y <<<"$(centreOf Button1)"
-    clickAt $((mx + x)) $((my + y)) 1
-    chartShows() { [ "$(chartPixels "$main" "$1")" -gt 100 ]; }
+    clickStart
     waitUntil chartShows FF0000 || fail "a click on \"Пуск\" in the restored window drew no run"
     clickCloseBox "$main"
     expectExit 0
     ;;
 splash-close)
     clickAt $((sx + 100)) $((sy + 200)) 3
-    pressKey Escape
-    pressKey Return
-    pressKey space
+    key Escape
+    key Return
+    key space
     xdotool mousemove $((sx + 100)) $((sy + 200)) mousedown 1 mousemove 10 $((height - 10)) mouseup 1
     splashUpAndActive() { isMapped "$splash" && activeIs "$splash"; }
     holdsFor 1 splashUpAndActive || fail "without a left click on it, the splash went away or lost the activation"
@@ -228,7 +219,7 @@ splash-close)
     isMapped "$main" || fail "closing the disabled main window hid it"
 
     waitUntil activeIs "$splash" || fail "the splash lost the activation to the main window"
-    pressKey alt+F4
+    key alt+F4
     expectExit 0
     ;;
 minimised)
@@ -236,7 +227,7 @@ minimised)
     # the splash must not leave the program without a visible window.
     xdotool windowminimize "$main"
     waitUntil isUnmapped "$main" || fail "openbox did not minimise the disabled main window"
-    clickAt $((sx + 250)) $((sy + 200)) 1
+    clickAt $((sx + 250)) $((sy + 200))
     waitUntil isUnmapped "$splash" || fail "a left click left the splash up"
     waitUntil isMapped "$main" || fail "the main window stayed minimised"
     waitUntil activeIs "$main" || fail "the main window is not active after the click"
@@ -246,41 +237,34 @@ minimised)
     expectExit 0
     ;;
 menu-language)
-    clickAt $((sx + 250)) $((sy + 200)) 1
-    waitUntil activeIs "$main" || fail "the main window is not active after the click"
-    read -r mx my mw mh <<<"$(geometryOf "$main")"
+    dismissSplash
     windowCount() { programWindows --onlyvisible | wc -l; }
     moreWindowsThan() { [ "$(windowCount)" -gt "$1" ]; }
     windowCountIs() { [ "$(windowCount)" -eq "$1" ]; }
     windows=$(windowCount)
-    read -r x y <<<"$(arrowOf SE1 up)"
-    clickAt $((mx + x)) $((my + y)) 3
+    clickPanel $(arrowOf SE1 up) 3
     holdsFor 1 windowCountIs "$windows" || fail "a right click on an arrow opened a window"
-    read -r x y <<<"$(textSpotOf SE1)"
-    clickAt $((mx + x)) $((my + y)) 3
+    clickPanel $(textSpotOf SE1) 3
     waitUntil moreWindowsThan "$windows" || fail "a right click on the text opened no menu"
     items=$("$(dirname "$0")/menu_items.py")
     for item in Вырезать Копировать Удалить; do
         grep -qx "$item" <<<"$items" || fail "no item \"$item\" in the text's menu, which reads: $(tr '\n' ',' <<<"$items")"
     done
-    pressKey Escape
+    key Escape
     clickCloseBox "$main"
     expectExit 0
     ;;
 run)
-    clickAt $((sx + 250)) $((sy + 200)) 1
-    waitUntil activeIs "$main" || fail "the main window is not active after the click"
-    read -r mx my mw mh <<<"$(geometryOf "$main")"
-    [ "$(chartPixels "$main" FF0000)" -eq 0 ] || fail "red points before the first run"
-    read -r x y <<<"$(centreOf Button1)"
-    clickAt $((mx + x)) $((my + y)) 1
-    chartShows() { [ "$(chartPixels "$main" "$1")" -gt 100 ]; }
+    dismissSplash
+    [ "$(chartPixels FF0000)" -eq 0 ] || fail "red points before the first run"
+    clickStart
     waitUntil chartShows FF0000 || fail "no red carp points after a run"
     chartShows 0000FF || fail "no blue crucian carp points after a run"
     running || fail "the program ended on the run"
     # The README's picture, with the pointer off "Пуск" so that it is drawn plain.
     if [ -n "${E2E_SCREENSHOT:-}" ]; then
-        xdotool mousemove $((mx + mw - 1)) $((my + mh - 1))
+        read -r _ _ mw mh <<<"$(geometryOf "$main")"
+        xdotool mousemove $((ox + mw - 1)) $((oy + mh - 1))
         sleep 0.5
         import -window root -depth 8 "$E2E_SCREENSHOT" || fail "no screenshot"
     fi

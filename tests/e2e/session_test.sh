@@ -62,18 +62,6 @@ startInSession() { # <name>
     leader=$(xprop -id "$main" WM_CLIENT_LEADER | awk '{print $NF}')
     xprop -id "$leader" SM_CLIENT_ID | grep -q ' = "' || fail "the program is no client of xsm's session"
 }
-dismissSplash() {
-    local sx sy
-    read -r sx sy _ <<<"$(geometryOf "$splash")"
-    xdotool mousemove $((sx + 250)) $((sy + 200)) click 1
-    waitUntil activeIs "$main" || fail "the main window did not become active"
-    read -r ox oy _ <<<"$(geometryOf "$main")"
-}
-clickPanel() { xdotool mousemove $((ox + $1)) $((oy + $2)) click 1; sleep 0.15; }
-setBox() { # <box> <text>: replaces its text by typing
-    clickPanel $(textSpotOf "$1")
-    xdotool key ctrl+a type --delay 60 -- "$2"
-}
 # The user asks xsm for the log-off: closing its window asks for a shut-down
 # with a checkpoint, and its dialog wants the session named first.
 managerWindow() { xdotool search --onlyvisible --name "$1" 2>/dev/null; } # <title pattern>
@@ -130,7 +118,7 @@ error-box)
     # The populations outgrow the whole numbers: the default handler's box.
     setBox SE7 0
     setBox Se9 794
-    clickPanel $(centreOf Button1)
+    clickStart
     waitUntil windowNamed zaverida >/dev/null || fail "no error box after the growing run"
     shutDownSession
     ;;

@@ -56,7 +56,7 @@ windowCovers() { [ "$(pixelAt 1000 80)" != 000000 ]; }
 # No picture left there: the spot may lie on the panel's anti-aliased texts.
 splashGone() { [ "$(colours "$splashSpot")" -lt 1000 ]; }
 # The output below the panel.
-chartShows() { [ "$(pixelsOf root 1024x560+0+200 "$1")" -gt 100 ]; }
+chartPart() { echo root 1024x560+0+200; }
 # The title bar's boxes and the client area's origin: Qt's own title bar
 # (weston, mutter) has a 3-pixel border and is 30 pixels high, KWin's has no
 # border and is 37 pixels high.
@@ -65,7 +65,11 @@ case $scenario in kwin*) maximiseBox="976 18" minimiseBox="946 18" closeBox="100
 
 # weston passes a click on only after the pointer moved within the surface.
 # The pointer then leaves the places that the checks look at.
-clickAt() { xdotool mousemove $(($1 - 5)) $(($2 - 5)) sleep 0.2 mousemove "$1" "$2" sleep 0.2 click 1 mousemove 1000 740; }
+clickOnOutput() { # <x> <y>
+    xdotool mousemove $(($1 - 5)) $(($2 - 5)) sleep 0.2 mousemove "$1" "$2" sleep 0.2
+    clickAt "$1" "$2"
+    xdotool mousemove 1000 740
+}
 
 # Mesa's EGL driver, unloaded by the time leaks are counted, leaves a leak
 # that only a full stack shows to be its own.
@@ -119,7 +123,7 @@ if [[ $scenario == *-active-* ]]; then
     # again until the splash has the activation.
     waitUntil windowCovers || fail "no main window at start"
     if [[ $scenario == *-active-after-click ]]; then
-        clickAt 700 600
+        clickOnOutput 700 600
         holdsFor 2 splashInFront || fail "the splash left the front after a click on the main window"
     fi
     xdotool mousemove $splashClick
@@ -135,13 +139,13 @@ if [ "$scenario" = wayland-held-click ]; then
     # holds it: weston activates the main window with the press, and the
     # press must still count.
     waitUntil windowCovers || fail "no main window at start"
-    clickAt $splashClick
+    clickOnOutput $splashClick
     read -r x y <<<"$(centreOf Button1)"
     read -r left top <<<"$clientOrigin"
     xdotool sleep 0.2 mousemove $((left + x - 5)) $((top + y - 5)) sleep 0.1 mousemove $((left + x)) $((top + y)) \
         mousedown 1 sleep 0.3 mouseup 1 mousemove 1000 740
     waitUntil chartShows FF0000 || fail "a held click on Пуск that activated the main window did not run"
-    clickAt $closeBox
+    clickOnOutput $closeBox
     expectExit 0
     echo "PASS: $scenario"
     exit 0
@@ -149,7 +153,7 @@ fi
 
 # The maximise box, left of the close box, leaves the disabled window
 # maximised: the output's top right stays covered.
-clickAt $maximiseBox
+clickOnOutput $maximiseBox
 holdsFor 1.5 windowCovers || fail "the disabled main window was restored from maximised"
 # KWin activates the main window on a click on its title bar; the splash may
 # then stand elsewhere in front of it, so it is looked for anywhere.
@@ -162,7 +166,7 @@ fi
 if [[ $scenario == *-minimise* ]]; then
     # The minimise box: the disabled window shows again at once; mutter
     # would hide the splash with it, out of reach.
-    clickAt $minimiseBox
+    clickOnOutput $minimiseBox
     sleep 1
     waitUntil windowCovers || fail "the disabled main window stayed minimised"
     if [ "$scenario" = mutter-minimise ]; then
@@ -172,7 +176,7 @@ if [[ $scenario == *-minimise* ]]; then
     fi
 fi
 
-clickAt $splashClick
+clickOnOutput $splashClick
 waitUntil splashGone || fail "a click on the splash left it up"
 waitUntil windowCovers || fail "no main window after the click on the splash"
 
@@ -181,13 +185,13 @@ waitUntil windowCovers || fail "no main window after the click on the splash"
 chartShows FF0000 && fail "red points before the first run"
 read -r x y <<<"$(centreOf Button1)"
 read -r left top <<<"$clientOrigin"
-clickAt $((left + x)) $((top + y))
+clickOnOutput $((left + x)) $((top + y))
 waitUntil chartShows FF0000 || fail "no red carp points after a run"
 chartShows 0000FF || fail "no blue crucian carp points after a run"
 running || fail "the program ended on the run"
 
 # The close box at the right end of the title bar.
-clickAt $closeBox
+clickOnOutput $closeBox
 expectExit 0
 if [[ $scenario == *-minimise* ]]; then
     read -r maps restored <<<"$(mapsOfMainWindow)"

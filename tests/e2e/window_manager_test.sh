@@ -27,7 +27,7 @@ closeByKeyboard() { # the splash's close, as the user gives it
 dismiss() { # a left click on the splash where it stands now, near its far corner
     local x y w h
     read -r x y w h <<<"$(geometryOf "$splash")"
-    clickAt $((x + w - 3)) $((y + h - 3)) 1
+    clickAt $((x + w - 3)) $((y + h - 3))
     waitUntil eval '! windowNamed zaverida >/dev/null' || fail "a left click near its corner left the splash up"
     waitUntil activeIs "$main" || fail "the main window is not active after the click"
 }
@@ -78,9 +78,9 @@ frame-click)
     # clear of the splash: KWin lets the title's drag move it.
     read -r x y w h <<<"$(geometryOf "$main")"
     read -r _ _ top _ <<<"$(frameExtents "$main")"
-    clickAt $((x + 20)) $((y + h - 20)) 1
+    clickAt $((x + 20)) $((y + h - 20))
     splashStaysActive "a click on the main window"
-    clickAt $((x + w - 8)) $((y - top / 2)) 1
+    clickAt $((x + w - 8)) $((y - top / 2))
     splashStaysActive "a click on the main window's close box"
     read -r tx ty <<<"$(titleBarSpot)"
     xdotool mousemove "$tx" "$ty" click --repeat 2 --delay 80 1

@@ -13,7 +13,8 @@ id=$3
 . "$(dirname "$0")/../sessions/session.sh"
 needs desktop-file-validate appstreamcli man dpkg-deb lintian file
 failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+# Each check goes on after a failure, which is counted for the verdict at the end.
+noteFailure() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 expected_files() {
     echo usr/bin/zaverida
@@ -32,48 +33,48 @@ expected_files | sort >"$work/expected"
 # The installation tree.
 root="$work/root"
 DESTDIR="$root" cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1 \
-    || { cat "$work/install.log" >&2; fail "cmake --install failed"; exit 1; }
+    || { cat "$work/install.log" >&2; noteFailure "cmake --install failed"; exit 1; }
 (cd "$root" && find . -type f -printf '%P\n' | sort) >"$work/installed"
-diff -u "$work/expected" "$work/installed" || fail "installed files differ from the expected tree"
-[ -x "$root/usr/bin/zaverida" ] || fail "bin/zaverida is not executable"
+diff -u "$work/expected" "$work/installed" || noteFailure "installed files differ from the expected tree"
+[ -x "$root/usr/bin/zaverida" ] || noteFailure "bin/zaverida is not executable"
 
 desktop="$root/usr/share/applications/$id.desktop"
-desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $id.desktop"
+desktop-file-validate "$desktop" || noteFailure "desktop-file-validate rejects $id.desktop"
 entry() { sed -n "s/^$1=//p" "$desktop"; }
-[ "$(entry Exec)" = zaverida ] || fail "Exec is '$(entry Exec)'"
-[ "$(entry Icon)" = zaverida ] || fail "Icon is '$(entry Icon)'"
+[ "$(entry Exec)" = zaverida ] || noteFailure "Exec is '$(entry Exec)'"
+[ "$(entry Icon)" = zaverida ] || noteFailure "Icon is '$(entry Icon)'"
 # Qt names the window class after the executable.
-[ "$(entry StartupWMClass)" = zaverida ] || fail "StartupWMClass is '$(entry StartupWMClass)'"
+[ "$(entry StartupWMClass)" = zaverida ] || noteFailure "StartupWMClass is '$(entry StartupWMClass)'"
 # One entry, under Education, in each desktop's menu.
-[ "$(entry Categories)" = "Education;Biology;" ] || fail "Categories are '$(entry Categories)'"
+[ "$(entry Categories)" = "Education;Biology;" ] || noteFailure "Categories are '$(entry Categories)'"
 menus=(/etc/xdg/menus/gnome-applications.menu /etc/xdg/menus/mate-applications.menu
     /etc/xdg/menus/xfce-applications.menu)
 XDG_DATA_DIRS="$root/usr/share:/usr/share" "$(dirname "$0")/menu_places.py" "$id.desktop" "${menus[@]}" \
-    >"$work/menus" || fail "the menus could not be read"
+    >"$work/menus" || noteFailure "the menus could not be read"
 for menu in "${menus[@]}"; do
-    grep -qx "$menu /Education" "$work/menus" || fail "not once under Education in $(grep "^$menu" "$work/menus")"
+    grep -qx "$menu /Education" "$work/menus" || noteFailure "not once under Education in $(grep "^$menu" "$work/menus")"
 done
-[ -n "$(entry Keywords)" ] || fail "no Keywords"
+[ -n "$(entry Keywords)" ] || noteFailure "no Keywords"
 
 appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" \
-    || fail "appstreamcli rejects the metainfo"
+    || noteFailure "appstreamcli rejects the metainfo"
 grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/$id.metainfo.xml" \
-    || fail "the metainfo has no release $version"
+    || noteFailure "the metainfo has no release $version"
 
 man_warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z \
     "$root/usr/share/man/man1/zaverida.1.gz" 2>&1 >/dev/null)
-[ -z "$man_warnings" ] || fail "the manual page has warnings: $man_warnings"
+[ -z "$man_warnings" ] || noteFailure "the manual page has warnings: $man_warnings"
 zcat "$root/usr/share/doc/zaverida/changelog.gz" | head -1 | grep -q "^zaverida ($version) " \
-    || fail "the changelog's latest entry is not version $version"
+    || noteFailure "the changelog's latest entry is not version $version"
 
 # The package.
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 \
-    || { cat "$work/cpack.log" >&2; fail "cpack failed"; exit 1; }
+    || { cat "$work/cpack.log" >&2; noteFailure "cpack failed"; exit 1; }
 deb="$work/package/zaverida_${version}_$(dpkg --print-architecture).deb"
-[ -f "$deb" ] || { fail "no $(basename "$deb"): $(ls "$work/package")"; exit 1; }
+[ -f "$deb" ] || { noteFailure "no $(basename "$deb"): $(ls "$work/package")"; exit 1; }
 
 dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./||' | sort >"$work/packaged"
-diff -u "$work/expected" "$work/packaged" || fail "packaged files differ from the expected tree"
+diff -u "$work/expected" "$work/packaged" || noteFailure "packaged files differ from the expected tree"
 depends=$(dpkg-deb -f "$deb" Depends)
 # The libraries' packages by this release's names (libqt6core6 on Debian 12,
 # libqt6core6t64 on 13): those that own the files the executable loads.
@@ -89,24 +90,24 @@ qt_core=$(library_package libQt6Core)
 for dependency in "$(library_package libc)" "$qt_core" "$(library_package libQt6Gui)" \
     "$(library_package libQt6Widgets)" "$(library_package libxcb)" fonts-liberation fonts-dejavu-core \
     qt6-translations-l10n; do
-    grep -Eq "(^|, )$dependency( |,|$)" <<<"$depends" || fail "Depends lacks $dependency: $depends"
+    grep -Eq "(^|, )$dependency( |,|$)" <<<"$depends" || noteFailure "Depends lacks $dependency: $depends"
 done
 # Built against Qt's private interfaces, it must ask for exactly this Qt, by
 # the name this release's Qt core package provides for that.
 qt_version=$(dpkg-query -W -f='${Version}' "$qt_core" | sed 's/^[0-9]*://; s/[+~-].*//')
 abi=$(dpkg-query -W -f='${Provides}' "$qt_core" | grep -Eo "qt6-base(-private)?-abi \(= $qt_version\)")
-[ -n "$abi" ] || fail "$qt_core provides no Qt ABI for $qt_version"
-grep -Fq "$abi" <<<"$depends" || fail "Depends lacks $abi: $depends"
-[ "$(dpkg-deb -f "$deb" Recommends)" = qt6-wayland ] || fail "the package does not recommend qt6-wayland"
-[ -n "$(dpkg-deb -f "$deb" Description | sed -n 2p)" ] || fail "no extended description"
+[ -n "$abi" ] || noteFailure "$qt_core provides no Qt ABI for $qt_version"
+grep -Fq "$abi" <<<"$depends" || noteFailure "Depends lacks $abi: $depends"
+[ "$(dpkg-deb -f "$deb" Recommends)" = qt6-wayland ] || noteFailure "the package does not recommend qt6-wayland"
+[ -n "$(dpkg-deb -f "$deb" Description | sed -n 2p)" ] || noteFailure "no extended description"
 dpkg-deb -x "$deb" "$work/unpacked"
-file "$work/unpacked/usr/bin/zaverida" | grep -q ', stripped' || fail "the executable is not stripped"
+file "$work/unpacked/usr/bin/zaverida" | grep -q ', stripped' || noteFailure "the executable is not stripped"
 # Qt and the C++ library are the system's: no search path of its own.
 runpath=$(readelf -d "$work/unpacked/usr/bin/zaverida" | grep -E 'RUNPATH|RPATH')
-[ -z "$runpath" ] || fail "the executable carries a library search path: $runpath"
+[ -z "$runpath" ] || noteFailure "the executable carries a library search path: $runpath"
 
 lintian_report=$(lintian --fail-on error,warning "$deb" 2>&1) \
-    || fail "lintian reports errors or warnings:"$'\n'"$lintian_report"
+    || noteFailure "lintian reports errors or warnings:"$'\n'"$lintian_report"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "PASS: installation tree and $(basename "$deb")"

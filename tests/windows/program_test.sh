@@ -19,9 +19,6 @@ read -r screenWidth screenHeight _ <<<"$(tr x ' ' <<<"${E2E_SCREEN:-1024x768x24}
 appFolder=$(cd "$(dirname "$app")" && pwd)
 export WINEPATH="Z:${appFolder//\//\\}"
 
-key() { xdotool key --delay 60 "$@"; sleep 0.15; }
-typeText() { xdotool type --delay 60 -- "$1"; sleep 0.15; }
-
 lineOf() { wine "$probe" 2>/dev/null | tr -d '\r' | grep -m 1 "^$1|"; } # <title>: probe.exe's line of that window
 shownWith() { # <title> <state>...: the window is shown, in each state
     local line state
@@ -40,42 +37,20 @@ closeButtonOf() { # <title>: "x y" of the close button at the right end of its t
     local border=$((cx - x)) top=$((y > 0 ? y : 0))
     echo $((x + width - border - 10)) $(((top + cy) / 2))
 }
-clickAt() { xdotool mousemove "$1" "$2" click 1; sleep 0.2; }
-
-clickIntoBox() { # <box>
-    local x y
-    read -r x y <<<"$(textSpotOf "$1")"
-    clickAt $((ox + x)) $((oy + y))
-}
-textOf() { clickIntoBox "$1"; focusedText; }
-expectText() { # <box> <text>
-    local actual
-    actual=$(textOf "$1")
-    [ "$actual" = "$2" ] || fail "$1 shows \"$actual\", expected \"$2\""
-}
-setBox() { clickIntoBox "$1"; key ctrl+a; typeText "$2"; }
-clickStart() {
-    local x y
-    read -r x y <<<"$(centreOf Button1)"
-    clickAt $((ox + x)) $((oy + y))
-}
-# The chart lies below the panel and its gap.
-chartPixels() { pixelsOf root "${screenWidth}x$((screenHeight - oy - 133))+0+$((oy + 133))" "$1"; }
-chartShows() { [ "$(chartPixels FF0000)" -gt 20 ] && [ "$(chartPixels 0000FF)" -gt 20 ]; }
+# The harness's look-ups through probe.exe; Wine's frames want a longer pause.
+inputPause=0.2
+splashBounds() { frameOf zaverida; }
+mainIsActive() { shownWith "$main" enabled maximised foreground; }
+splashIsGone() { notShown zaverida; }
+panelCorner() { clientOriginOf "$main"; }
+# Wine's virtual desktop holds the windows: the chart is cut from the screen.
+chartPart() { echo root "${screenWidth}x$((screenHeight - oy - 133))+0+$((oy + 133))"; }
 
 main=Заверида
 startUp() { # the program started, up to the splash in front of the disabled main window
     startProgram wine "$app"
     waitUntil shownWith zaverida enabled topmost foreground || fail "the splash is not in front"
     waitUntil shownWith "$main" disabled maximised || fail "the main window is not maximised and disabled"
-}
-dismissSplash() { # a click on the splash; the panel's place as ox, oy
-    local x y width height
-    read -r x y width height <<<"$(frameOf zaverida)"
-    clickAt $((x + width / 2)) $((y + height / 2))
-    waitUntil shownWith "$main" enabled maximised foreground || fail "the main window did not become active"
-    waitUntil notShown zaverida || fail "the splash stayed"
-    read -r ox oy <<<"$(clientOriginOf "$main")"
 }
 closeMain() {
     clickAt $(closeButtonOf "$main")
@@ -122,7 +97,7 @@ panel)
     expectText SE8 3
     expectText SE7 1
     clickStart
-    waitUntil chartShows || fail "the run did not draw both series"
+    waitUntil chartShows FF0000 0000FF || fail "the run did not draw both series"
     closeMain
     ;;
 error-run)
@@ -139,7 +114,7 @@ error-run)
     waitUntil saysError || fail "the error box says: $(boxText)"
     key Return
     waitUntil notShown zaverida || fail "the error box did not close"
-    waitUntil chartShows || fail "the points before the error are not shown"
+    waitUntil chartShows FF0000 0000FF || fail "the points before the error are not shown"
     shownWith "$main" enabled foreground || fail "the main window is not active again"
     closeMain
     ;;
