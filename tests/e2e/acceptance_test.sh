@@ -45,8 +45,7 @@ redAfterRun() { # <what ran>: after chartBefore and the action, its picture sett
 }
 
 startProgram env LC_ALL=C.UTF-8 "$app"
-splash=$(waitUntil windowNamed zaverida) || fail "no splash"
-main=$(waitUntil windowNamed "Заверида") || fail "no main window"
+mappedWindows
 dismissSplash
 
 case $scenario in

@@ -128,6 +128,10 @@ pixelsOf() { # <window|root> <crop> <colour>: how many pixels of that colour lie
     import -window "$1" -depth 8 ppm:- 2>/dev/null | pixelsIn - "$2" "$3"
 }
 
+mappedWindows() { # the program's splash and main window once both are mapped, as $splash and $main
+    splash=$(waitUntil windowNamed zaverida) || fail "the splash, under the program's title, is not mapped"
+    main=$(waitUntil windowNamed "Заверида") || fail "the main window is not mapped"
+}
 # The splash's dismissal and the main window's panel. The look-ups are the X
 # server's; the Wine tests put probe.exe's in their place.
 splashBounds() { geometryOf "$splash"; } # "x y width height" on the screen

@@ -22,8 +22,7 @@ popupShown() { # a popup of the program (mapped past the window manager) is up
 popupGone() { ! popupShown; }
 
 startProgram "$app"
-splash=$(waitUntil windowNamed zaverida) || fail "the splash is not mapped"
-main=$(waitUntil windowNamed "Заверида") || fail "the main window is not mapped"
+mappedWindows
 waitUntil activeIs "$splash" || fail "the splash is not active"
 dismissSplash
 

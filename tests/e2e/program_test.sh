@@ -133,8 +133,7 @@ if [ "$scenario" = first-picture ]; then
         || fail "the windows did not stand painted after $frames frames"
 fi
 
-splash=$(waitUntil windowNamed zaverida) || fail "the splash is not mapped"
-main=$(waitUntil windowNamed "Заверида") || fail "the main window is not mapped"
+mappedWindows
 
 read -r sx sy sw sh <<<"$(geometryOf "$splash")"
 [ "$sw $sh" = "500 375" ] || fail "splash size $sw x $sh"

@@ -52,8 +52,7 @@ shutDownSession() { # the session ends: the program, and then xsm
 startInSession() { # <name>
     startSession "$1"
     startProgram env LC_ALL=C.UTF-8 "$app"
-    splash=$(waitUntil windowNamed zaverida) || fail "no splash"
-    main=$(waitUntil windowNamed "Заверида") || fail "no main window"
+    mappedWindows
     # The start-up ends by asking for the splash's activation: once it has it,
     # no late request takes the keyboard from xsm's window.
     waitUntil activeIs "$splash" || fail "the splash is not the active window"

@@ -60,8 +60,7 @@ titleBarSpot() { # "x y" on the main window's title bar, clear of its buttons
 }
 
 startProgram "$app"
-splash=$(waitUntil windowNamed zaverida) || fail "no splash under the program's title"
-main=$(waitUntil windowNamed "Заверида") || fail "the main window is not mapped"
+mappedWindows
 waitUntil activeIs "$splash" || fail "the splash is not the active window at start"
 read -r startX startY startW startH <<<"$(geometryOf "$splash")"
 
