@@ -10,19 +10,19 @@ from gi.repository import GLib
 names = []
 
 
-def on_focus(event):
+def onFocus(event):
     if event.detail1 == 1 and event.source is not None and event.source.getRole() == pyatspi.ROLE_MENU_ITEM:
         names.append(event.source.name.split("\t")[0])
 
 
-def walk_the_menu():
+def walkTheMenu():
     subprocess.run(["xdotool", "key", "--delay", "100"] + ["Down"] * 8, check=False)
     GLib.timeout_add(500, pyatspi.Registry.stop)
     return False
 
 
-pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
-GLib.timeout_add(300, walk_the_menu)
+pyatspi.Registry.registerEventListener(onFocus, "object:state-changed:focused")
+GLib.timeout_add(300, walkTheMenu)
 GLib.timeout_add(15000, pyatspi.Registry.stop)
 pyatspi.Registry.start()
 print("\n".join(dict.fromkeys(names)))

@@ -16,7 +16,7 @@ failures=0
 # Each check goes on after a failure, which is counted for the verdict at the end.
 noteFailure() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
-expected_files() {
+expectedFiles() {
     echo usr/bin/zaverida
     echo "usr/share/applications/$id.desktop"
     echo usr/share/doc/zaverida/changelog.gz
@@ -28,7 +28,7 @@ expected_files() {
     echo usr/share/man/man1/zaverida.1.gz
     echo "usr/share/metainfo/$id.metainfo.xml"
 }
-expected_files | sort >"$work/expected"
+expectedFiles | sort >"$work/expected"
 
 # The installation tree.
 root="$work/root"
@@ -61,9 +61,9 @@ appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" \
 grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/$id.metainfo.xml" \
     || noteFailure "the metainfo has no release $version"
 
-man_warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z \
+manWarnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z \
     "$root/usr/share/man/man1/zaverida.1.gz" 2>&1 >/dev/null)
-[ -z "$man_warnings" ] || noteFailure "the manual page has warnings: $man_warnings"
+[ -z "$manWarnings" ] || noteFailure "the manual page has warnings: $manWarnings"
 zcat "$root/usr/share/doc/zaverida/changelog.gz" | head -1 | grep -q "^zaverida ($version) " \
     || noteFailure "the changelog's latest entry is not version $version"
 
@@ -85,18 +85,18 @@ owner() {
     dpkg-query -S "$real" "${real#/usr}" 2>/dev/null | sed -n '1s/:.*//p'
 }
 libraries=$(ldd "$build/app/zaverida" | awk '/=> \// { print $3 }')
-library_package() { owner "$(grep -m1 "/$1\\.so" <<<"$libraries")"; }
-qt_core=$(library_package libQt6Core)
-for dependency in "$(library_package libc)" "$qt_core" "$(library_package libQt6Gui)" \
-    "$(library_package libQt6Widgets)" "$(library_package libxcb)" fonts-liberation fonts-dejavu-core \
+libraryPackage() { owner "$(grep -m1 "/$1\\.so" <<<"$libraries")"; }
+qtCore=$(libraryPackage libQt6Core)
+for dependency in "$(libraryPackage libc)" "$qtCore" "$(libraryPackage libQt6Gui)" \
+    "$(libraryPackage libQt6Widgets)" "$(libraryPackage libxcb)" fonts-liberation fonts-dejavu-core \
     qt6-translations-l10n; do
     grep -Eq "(^|, )$dependency( |,|$)" <<<"$depends" || noteFailure "Depends lacks $dependency: $depends"
 done
 # Built against Qt's private interfaces, it must ask for exactly this Qt, by
 # the name this release's Qt core package provides for that.
-qt_version=$(dpkg-query -W -f='${Version}' "$qt_core" | sed 's/^[0-9]*://; s/[+~-].*//')
-abi=$(dpkg-query -W -f='${Provides}' "$qt_core" | grep -Eo "qt6-base(-private)?-abi \(= $qt_version\)")
-[ -n "$abi" ] || noteFailure "$qt_core provides no Qt ABI for $qt_version"
+qtVersion=$(dpkg-query -W -f='${Version}' "$qtCore" | sed 's/^[0-9]*://; s/[+~-].*//')
+abi=$(dpkg-query -W -f='${Provides}' "$qtCore" | grep -Eo "qt6-base(-private)?-abi \(= $qtVersion\)")
+[ -n "$abi" ] || noteFailure "$qtCore provides no Qt ABI for $qtVersion"
 grep -Fq "$abi" <<<"$depends" || noteFailure "Depends lacks $abi: $depends"
 [ "$(dpkg-deb -f "$deb" Recommends)" = qt6-wayland ] || noteFailure "the package does not recommend qt6-wayland"
 [ -n "$(dpkg-deb -f "$deb" Description | sed -n 2p)" ] || noteFailure "no extended description"
@@ -106,8 +106,8 @@ file "$work/unpacked/usr/bin/zaverida" | grep -q ', stripped' || noteFailure "th
 runpath=$(readelf -d "$work/unpacked/usr/bin/zaverida" | grep -E 'RUNPATH|RPATH')
 [ -z "$runpath" ] || noteFailure "the executable carries a library search path: $runpath"
 
-lintian_report=$(lintian --fail-on error,warning "$deb" 2>&1) \
-    || noteFailure "lintian reports errors or warnings:"$'\n'"$lintian_report"
+lintianReport=$(lintian --fail-on error,warning "$deb" 2>&1) \
+    || noteFailure "lintian reports errors or warnings:"$'\n'"$lintianReport"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "PASS: installation tree and $(basename "$deb")"

@@ -9,14 +9,14 @@ import sys
 import xdg.Menu
 
 
-def places(menu, desktop_id, path=""):
+def places(menu, desktopId, path=""):
     for entry in menu.MenuEntries:
-        if entry.DesktopFileID == desktop_id:
+        if entry.DesktopFileID == desktopId:
             yield path or "/"
     for submenu in menu.Submenus:
-        yield from places(submenu, desktop_id, path + "/" + submenu.Name)
+        yield from places(submenu, desktopId, path + "/" + submenu.Name)
 
 
-desktop_id = sys.argv[1]
-for menu_file in sys.argv[2:]:
-    print(menu_file, *places(xdg.Menu.parse(menu_file), desktop_id))
+desktopId = sys.argv[1]
+for menuFile in sys.argv[2:]:
+    print(menuFile, *places(xdg.Menu.parse(menuFile), desktopId))
