@@ -56,11 +56,10 @@ xdotool mousemove "$arrowX" "$arrowY"
 sleep 0.3
 
 first=$(focusedText)
-sleep 1
-second=$(focusedText)
 [ "$first" -gt 100 ] 2>/dev/null || fail "the held arrow did not step: SE1 shows '$first'"
 [ "$first" -lt 1000 ] || fail "SE1 ran to its maximum: '$first'"
-[ "$first" = "$second" ] || fail "SE1 went on stepping after the release was lost: $first, then $second"
+showsStill() { [ "$(focusedText)" = "$1" ]; }
+holdsFor 2 showsStill "$first" || fail "SE1 went on stepping after the release was lost: $first, then $(focusedText)"
 
 kill "$pid"
 wait "$pid" 2>/dev/null

@@ -125,8 +125,7 @@ manager-dies)
     startInSession session
     kill -KILL "$manager"
     waitUntil managerGone || fail "xsm did not die"
-    sleep 1
-    running || fail "the program ended with the session manager"
+    holdsFor 2 running || fail "the program ended with the session manager"
     # Its dead connection must not keep the event loop turning: a busy loop
     # would take about all of these two seconds.
     before=$(cpuTicks)

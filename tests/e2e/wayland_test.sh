@@ -151,29 +151,33 @@ if [ "$scenario" = wayland-held-click ]; then
     exit 0
 fi
 
+splashOverMaximised() { windowCovers && splashInFront; }
 # The maximise box, left of the close box, leaves the disabled window
 # maximised: the output's top right stays covered.
 clickOnOutput $maximiseBox
-holdsFor 1.5 windowCovers || fail "the disabled main window was restored from maximised"
-# KWin activates the main window on a click on its title bar; the splash may
-# then stand elsewhere in front of it, so it is looked for anywhere.
 if [[ $scenario == kwin* ]]; then
+    holdsFor 1.5 windowCovers || fail "the disabled main window was restored from maximised"
+    # KWin activates the main window on a click on its title bar; the splash
+    # may then stand elsewhere in front of it, so it is looked for anywhere.
     waitUntil findSplash || fail "the splash left the front"
 else
-    waitUntil splashInFront || fail "the splash left the front"
+    holdsFor 1.5 splashOverMaximised || fail "the disabled main window was restored from maximised, or the splash left the front"
 fi
 
 if [[ $scenario == *-minimise* ]]; then
-    # The minimise box: the disabled window shows again at once; mutter
-    # would hide the splash with it, out of reach.
+    # The minimise box: the disabled window shows again at once, mapped anew
+    # (its second map in the trace); mutter would hide the splash with it,
+    # out of reach.
     clickOnOutput $minimiseBox
-    sleep 1
+    mappedAgain() { local maps; read -r maps _ <<<"$(mapsOfMainWindow)"; [ "$maps" -ge 2 ]; }
+    waitUntil mappedAgain || fail "the main window was not mapped anew after a click on its minimise box"
     waitUntil windowCovers || fail "the disabled main window stayed minimised"
     if [ "$scenario" = mutter-minimise ]; then
         waitUntil splashInFront || fail "the splash went with the minimised main window"
     else
         waitUntil findSplash || fail "the splash went with the minimised main window"
     fi
+    holdsFor 1.5 splashOverMaximised || fail "the main window or the splash left the screen again after the minimise"
 fi
 
 clickOnOutput $splashClick

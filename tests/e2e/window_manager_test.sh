@@ -98,7 +98,7 @@ splash-fixed)
         sleep 0.3
     done
     atStart() { [ "$(geometryOf "$splash")" = "$startX $startY $startW $startH" ]; }
-    atStart || fail "the splash was moved or sized to $(geometryOf "$splash")"
+    holdsFor 1 atStart || fail "the splash was moved or sized to $(geometryOf "$splash")"
     if [ "${E2E_WM:-}" = kwin ]; then
         # KWin binds neither key. It offers no resize where the size hints
         # fix the size; its window menu moves any window: More Actions, Move.

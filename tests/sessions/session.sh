@@ -77,11 +77,12 @@ holdsFor() { # <seconds> <condition> [args...]: polls it every $waitStep s for t
     start=$(nowMicroseconds)
     local end=$((start + ${whole:-0} * 1000000 + 10#${fraction:0:6}))
     shift
-    while "$@"; do
-        (($(nowMicroseconds) >= end)) && return 0
+    local checked
+    while checked=$(nowMicroseconds) && "$@"; do
+        ((checked >= end)) && return 0
         sleep "$waitStep"
     done
-    echo "$session: missed $((($(nowMicroseconds) - start) / 1000)) ms into $(((end - start) / 1000)) ms: $*" >&2
+    echo "$session: the check begun $(((checked - start) / 1000)) ms into $(((end - start) / 1000)) ms missed: $*" >&2
     return 1
 }
 
