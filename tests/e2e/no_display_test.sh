@@ -22,14 +22,14 @@ grep -qi "reinstall" "$log" && fail "no display: Qt's advice to reinstall"
 unreachable() { # <what> <env word>...
     local what=$1
     shift
-    env -i XDG_RUNTIME_DIR="$work" "$@" "$app" >"$work/log" 2>&1
+    env -i XDG_RUNTIME_DIR="$work" "$@" "$app" >"$log" 2>&1
     local code=$?
     [ "$code" -eq 1 ] || fail "$what: exit code $code, expected 1"
-    grep -q "не удалось подключиться к графическому сеансу.*$what" "$work/log" \
+    grep -q "не удалось подключиться к графическому сеансу.*$what" "$log" \
         || fail "$what: no word in Russian of the session that could not be reached"
-    grep -q "could not connect to the graphical session.*$what" "$work/log" \
+    grep -q "could not connect to the graphical session.*$what" "$log" \
         || fail "$what: no word in English of the session that could not be reached"
-    grep -qi "reinstall" "$work/log" && fail "$what: Qt's advice to reinstall"
+    grep -qi "reinstall" "$log" && fail "$what: Qt's advice to reinstall"
 }
 unreachable DISPLAY=:199 DISPLAY=:199
 unreachable WAYLAND_DISPLAY=wayland-99 WAYLAND_DISPLAY=wayland-99
