@@ -12,7 +12,7 @@ setup=$1
 probe=$2
 mode=$3
 here=$(dirname "$0")
-. "$here/../e2e/harness.sh"
+. "$here/harness.sh"
 
 drive=$WINEPREFIX/drive_c
 user=$(id -un)
@@ -52,7 +52,6 @@ quiet=$(registered QuietUninstallString)
 
 # The program from its installed folder, through its start-up to the end.
 export WINEPATH="Z:${folder//\//\\}"
-lineOf() { wine "$probe" 2>/dev/null | tr -d '\r' | grep -m 1 "^$1|"; }
 startProgram wine "$folder/zaverida.exe"
 waitUntil lineOf zaverida >/dev/null || fail "the installed program showed no splash"
 waitUntil lineOf Заверида >/dev/null || fail "the installed program showed no main window"

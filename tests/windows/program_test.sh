@@ -12,37 +12,13 @@ app=$1
 probe=$2
 scenario=$4
 here=$(dirname "$0")
-. "$here/../e2e/harness.sh"
+. "$here/harness.sh"
 readPlaces "$3" SE1 SE2 SE7 SE8 Se9 Button1
 read -r screenWidth screenHeight _ <<<"$(tr x ' ' <<<"${E2E_SCREEN:-1024x768x24}")"
 # probe.exe finds the C++ run-time DLLs beside the program.
 appFolder=$(cd "$(dirname "$app")" && pwd)
 export WINEPATH="Z:${appFolder//\//\\}"
 
-lineOf() { wine "$probe" 2>/dev/null | tr -d '\r' | grep -m 1 "^$1|"; } # <title>: probe.exe's line of that window
-shownWith() { # <title> <state>...: the window is shown, in each state
-    local line state
-    line=$(lineOf "$1") || return 1
-    for state in "${@:2}"; do
-        [[ " ${line##*|} " == *" $state "* ]] || return 1
-    done
-}
-notShown() { ! lineOf "$1" >/dev/null; }
-frameOf() { lineOf "$1" | cut -d'|' -f2; } # "x y width height"
-clientOriginOf() { lineOf "$1" | cut -d'|' -f3; }
-closeButtonOf() { # <title>: "x y" of the close button at the right end of its title bar
-    local x y width _ cx cy
-    read -r x y width _ <<<"$(frameOf "$1")"
-    read -r cx cy <<<"$(clientOriginOf "$1")"
-    local border=$((cx - x)) top=$((y > 0 ? y : 0))
-    echo $((x + width - border - 10)) $(((top + cy) / 2))
-}
-# The harness's look-ups through probe.exe; Wine's frames want a longer pause.
-inputPause=0.2
-splashBounds() { frameOf zaverida; }
-mainIsActive() { shownWith "$main" enabled maximised foreground; }
-splashIsGone() { notShown zaverida; }
-panelCorner() { clientOriginOf "$main"; }
 # Wine's virtual desktop holds the windows: the chart is cut from the screen.
 chartPart() { echo root "${screenWidth}x$((screenHeight - oy - 133))+0+$((oy + 133))"; }
 
