@@ -154,10 +154,8 @@ start)
     holdsFor 1 chartUnchanged || fail "Enter in Se9 started a run"
     ;;
 error-run)
-    setBox SE7 0
-    setBox Se9 794
     chartBefore
-    clickStart
+    startGrowingRun
     box=$(waitUntil windowNamed zaverida) || fail "no error box after the growing run"
     waitUntil activeIs "$box" || fail "the error box is not active"
     said=$("$here/dialog_texts.py" zaverida)

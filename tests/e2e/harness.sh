@@ -163,6 +163,11 @@ expectText() { # <box> <text>
     actual=$(textOf "$1")
     [ "$actual" = "$2" ] || fail "$1 shows \"$actual\", expected \"$2\""
 }
+startGrowingRun() { # a run whose populations outgrow the numbers: it ends in the error box
+    setBox SE7 0
+    setBox Se9 794
+    clickStart
+}
 # The chart lies below the panel and its gap.
 chartPart() { echo "$main" +0+133; } # "<window|root> <crop>"
 chartPixels() { # <colour>: how many of the chart's pixels have it

@@ -114,10 +114,8 @@ working)
 error-box)
     startInSession session
     dismissSplash
-    # The populations outgrow the whole numbers: the default handler's box.
-    setBox SE7 0
-    setBox Se9 794
-    clickStart
+    # The default handler's box.
+    startGrowingRun
     waitUntil windowNamed zaverida >/dev/null || fail "no error box after the growing run"
     shutDownSession
     ;;

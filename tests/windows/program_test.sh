@@ -79,9 +79,7 @@ panel)
 error-run)
     startUp
     dismissSplash
-    setBox SE7 0
-    setBox Se9 794
-    clickStart
+    startGrowingRun
     waitUntil shownWith zaverida enabled foreground || fail "no error box in front after the growing run"
     # A message box copies its title, text and buttons with Ctrl+C.
     key ctrl+c
