@@ -5,6 +5,7 @@
 # shellcheck shell=bash
 . "$(dirname "${BASH_SOURCE[0]}")/../e2e/harness.sh"
 
+# shellcheck disable=SC2154 # $probe comes from the test that sources this
 lineOf() { wine "$probe" 2>/dev/null | tr -d '\r' | grep -m 1 "^$1|"; } # <title>: probe.exe's line of that window
 shownWith() { # <title> <state>...: the window is shown, in each state
     local line state
