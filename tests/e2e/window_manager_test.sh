@@ -31,7 +31,10 @@ dismiss() { # a left click on the splash where it stands now, near its far corne
     waitUntil eval '! windowNamed zaverida >/dev/null' || fail "a left click near its corner left the splash up"
     waitUntil activeIs "$main" || fail "the main window is not active after the click"
 }
-splashStaysActive() { # <what was done>: the splash keeps the activation throughout a while after it
+splashStaysActive() { # <what was done>: the splash has the activation after it, and keeps it a while
+    # mutter focuses a window at a press on its frame, the disabled one too,
+    # which hands the activation back: on a loaded machine that takes a moment.
+    waitUntil activeIs "$splash" || fail "the splash did not get the activation back after $1"
     holdsFor 1 activeIs "$splash" || fail "the splash lost the activation after $1"
     running || fail "the program ended after $1"
 }
