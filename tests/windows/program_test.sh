@@ -94,11 +94,44 @@ error-run)
     ;;
 start-loop)
     # Starts and ends again and again: none may crash at its start or end.
+    # A round the program outlives tells whether the close was not taken (the
+    # window still shown) or the program hangs at its end (the window gone),
+    # and where its threads wait.
+    threadStates() { # the program's threads as the host sees them: id, name, state, what each waits in
+        local task
+        for task in /proc/"$pid"/task/*; do
+            echo "${task##*/} $(cat "$task/comm") $(cut -d' ' -f3 "$task/stat") $(cat "$task/wchan")"
+        done 2>/dev/null
+    }
+    backtraces() { # each thread of the program's, as winedbg sees it
+        local listed id
+        listed=$(winedbg --command "info process" 2>/dev/null | awk "/'zaverida.exe'/ {print \$1}" | tr -d '=')
+        [ -n "$listed" ] || { echo "winedbg lists no zaverida.exe"; return; }
+        # Listed with eight digits, backtraced with four.
+        id=$(printf %04x $((16#$listed)))
+        winedbg --command "bt all" 2>/dev/null | tr -d '\r' | awk -v id="$id" \
+            '/^Backtracing for thread/ {mine = $7 == id; sub(/ \(.*/, ":")} mine'
+    }
+    whyRunning() { # <the main window's line at the click> <the click's place>
+        local line verdict="the main window closed at the click at $2, yet the program hangs at its end"
+        if line=$(lineOf "$main"); then
+            echo "the main window was: $1; it is: $line" >&2
+            verdict="the close click at $2 was not taken"
+        fi
+        echo "--- the program's threads:" >&2
+        threadStates >&2
+        echo "--- their backtraces:" >&2
+        backtraces >&2
+        fail "round $round: $verdict"
+    }
     for round in $(seq "${ZAVERIDA_START_ROUNDS:-50}"); do
         startUp
         dismissSplash
-        clickAt $(closeButtonOf "$main")
-        waitUntil exited || fail "round $round: the program is still running"
+        clicked=$(lineOf "$main")
+        click=$(closeButtonOf "$main")
+        read -r x y <<<"$click"
+        clickAt "$x" "$y"
+        waitUntil exited || whyRunning "$clicked" "$click"
         wait "$pid"
         code=$?
         pid=
