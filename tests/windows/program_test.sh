@@ -103,6 +103,10 @@ start-loop)
             echo "${task##*/} $(cat "$task/comm") $(cut -d' ' -f3 "$task/stat") $(cat "$task/wchan")"
         done 2>/dev/null
     }
+    hostBacktrace() { # the main thread's in the host's code (Wine's Unix side, Mesa), where gdb is installed
+        command -v gdb >/dev/null || { echo "no gdb (the Debian package gdb) for it"; return; }
+        gdb -batch -p "$pid" -ex "thread apply 1 bt 40" 2>&1 | grep -E '^(Thread|#)'
+    }
     backtraces() { # each thread of the program's, as winedbg sees it
         local listed id
         listed=$(winedbg --command "info process" 2>/dev/null | awk "/'zaverida.exe'/ {print \$1}" | tr -d '=')
@@ -120,7 +124,9 @@ start-loop)
         fi
         echo "--- the program's threads:" >&2
         threadStates >&2
-        echo "--- their backtraces:" >&2
+        echo "--- the main thread's backtrace in the host's code:" >&2
+        hostBacktrace >&2
+        echo "--- their backtraces in Windows code:" >&2
         backtraces >&2
         fail "round $round: $verdict"
     }
