@@ -108,13 +108,14 @@ start-loop)
         gdb -batch -p "$pid" -ex "thread apply 1 bt 40" 2>&1 | grep -E '^(Thread|#)'
     }
     backtraces() { # each thread of the program's, as winedbg sees it
-        local listed id
+        local listed id traces
         listed=$(winedbg --command "info process" 2>/dev/null | awk "/'zaverida.exe'/ {print \$1}" | tr -d '=')
         [ -n "$listed" ] || { echo "winedbg lists no zaverida.exe"; return; }
         # Listed with eight digits, backtraced with four.
         id=$(printf %04x $((16#$listed)))
-        winedbg --command "bt all" 2>/dev/null | tr -d '\r' | awk -v id="$id" \
-            '/^Backtracing for thread/ {mine = $7 == id; sub(/ \(.*/, ":")} mine'
+        traces=$(winedbg --command "bt all" 2>/dev/null | tr -d '\r' | awk -v id="$id" \
+            '/^Backtracing for thread/ {mine = $7 == id; sub(/ \(.*/, ":")} mine')
+        echo "${traces:-winedbg backtraced none of its threads}"
     }
     whyRunning() { # <the main window's line at the click> <the click's place>
         local line verdict="the main window closed at the click at $2, yet the program hangs at its end"
