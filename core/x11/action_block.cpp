@@ -3,8 +3,6 @@
 
 #include "core/x11/xcb.h"
 
-#include <QAbstractNativeEventFilter>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QRect>
 #include <QScreen>
@@ -139,31 +137,23 @@ bool framed(xcb_connection_t* connection, xcb_window_t window)
 // Maximises the window from its normal bounds once the window manager tells
 // of its frame again; read before, the bounds would lack it. Then it ends.
 // A child of the window.
-class MaximiseWhenFramed : public QObject, public QAbstractNativeEventFilter {
+class MaximiseWhenFramed : public QObject, public X11PropertyWatch {
 public:
     MaximiseWhenFramed(QWidget* window, xcb_connection_t* connection, xcb_window_t native, const QRect& normal)
         : QObject(window), m_connection(connection), m_window(native), m_normal(normal),
           m_extents(x11Atom(connection, "_NET_FRAME_EXTENTS"))
     {
-        QCoreApplication::instance()->installNativeEventFilter(this);
     }
 
-    MaximiseWhenFramed(const MaximiseWhenFramed&) = delete;
-    MaximiseWhenFramed& operator=(const MaximiseWhenFramed&) = delete;
-    ~MaximiseWhenFramed() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
-
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+protected:
+    void propertyChanged(const xcb_property_notify_event_t& change) override
     {
-        const xcb_property_notify_event_t* change = x11PropertyChange(type, message);
-        if (change == nullptr || m_done)
-            return false;
-        if (change->window == m_window && change->atom == m_extents && framed(m_connection, m_window)) {
+        if (!m_done && change.window == m_window && change.atom == m_extents && framed(m_connection, m_window)) {
             maximiseFrom(m_connection, m_window, m_normal);
             xcb_flush(m_connection);
             m_done = true;
             deleteLater();
         }
-        return false;
     }
 
 private:
@@ -174,33 +164,13 @@ private:
     bool m_done = false;
 };
 
-class X11ActionBlock : public WindowActionBlock, public QAbstractNativeEventFilter {
+class X11ActionBlock : public WindowActionBlock, public X11PropertyWatch {
 public:
     X11ActionBlock(QWidget* window, xcb_connection_t* connection)
         : m_window(window), m_connection(connection), m_states(x11Atom(connection, "_NET_WM_STATE"))
     {
         if (m_window->windowHandle() != nullptr && m_window->windowHandle()->isExposed())
             withdraw();
-        QCoreApplication::instance()->installNativeEventFilter(this);
-    }
-
-    X11ActionBlock(const X11ActionBlock&) = delete;
-    X11ActionBlock& operator=(const X11ActionBlock&) = delete;
-    ~X11ActionBlock() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
-
-    // mutter, marco and KWin flag a window they mapped without the focus as
-    // demanding attention, KWin a while after the mapping: a disabled window
-    // never needs the user, and a desktop would tell that it does.
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
-    {
-        const xcb_property_notify_event_t* change = x11PropertyChange(type, message);
-        const xcb_window_t window = nativeWindow();
-        if (change != nullptr && change->window == window && change->atom == m_states
-            && hasState(m_connection, window, "_NET_WM_STATE_DEMANDS_ATTENTION")) {
-            changeStates(m_connection, window, stateRemove, "_NET_WM_STATE_DEMANDS_ATTENTION", nullptr);
-            xcb_flush(m_connection);
-        }
-        return false;
     }
 
     void windowEvent(QObject* watched, QEvent* event) override
@@ -225,6 +195,20 @@ public:
             x11SetMotifHints(m_connection, window, *m_qtHints);
         restoreStartStates(window);
         xcb_flush(m_connection);
+    }
+
+protected:
+    // mutter, marco and KWin flag a window they mapped without the focus as
+    // demanding attention, KWin a while after the mapping: a disabled window
+    // never needs the user, and a desktop would tell that it does.
+    void propertyChanged(const xcb_property_notify_event_t& change) override
+    {
+        const xcb_window_t window = nativeWindow();
+        if (change.window == window && change.atom == m_states
+            && hasState(m_connection, window, "_NET_WM_STATE_DEMANDS_ATTENTION")) {
+            changeStates(m_connection, window, stateRemove, "_NET_WM_STATE_DEMANDS_ATTENTION", nullptr);
+            xcb_flush(m_connection);
+        }
     }
 
 private:

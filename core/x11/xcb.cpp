@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/x11/xcb.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 
 #include <algorithm>
@@ -53,14 +54,24 @@ void x11SendToRoot(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t
                    reinterpret_cast<const char*>(&message));
 }
 
-const xcb_property_notify_event_t* x11PropertyChange(const QByteArray& eventType, const void* message)
+X11PropertyWatch::X11PropertyWatch()
+{
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+X11PropertyWatch::~X11PropertyWatch()
+{
+    QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+bool X11PropertyWatch::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
 {
     if (eventType != "xcb_generic_event_t")
-        return nullptr;
+        return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
-        return nullptr;
-    return reinterpret_cast<const xcb_property_notify_event_t*>(event);
+    if ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY)
+        propertyChanged(*reinterpret_cast<const xcb_property_notify_event_t*>(event));
+    return false;
 }
 
 std::optional<MotifHints> x11MotifHints(xcb_connection_t* connection, xcb_window_t window)

@@ -4,6 +4,7 @@
 
 #include <xcb/xcb.h>
 
+#include <QAbstractNativeEventFilter>
 #include <QByteArray>
 
 #include <array>
@@ -36,8 +37,20 @@ std::vector<std::uint32_t> x11Property32(xcb_connection_t* connection, xcb_windo
 void x11SendToRoot(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t type,
                    const std::array<std::uint32_t, 5>& data);
 
-// The property change a native event filter was handed, if it is one.
-const xcb_property_notify_event_t* x11PropertyChange(const QByteArray& eventType, const void* message);
+// Sees every property change of the X server's that Qt's connection gets,
+// while it lives.
+class X11PropertyWatch : public QAbstractNativeEventFilter {
+public:
+    X11PropertyWatch();
+    ~X11PropertyWatch() override;
+    X11PropertyWatch(const X11PropertyWatch&) = delete;
+    X11PropertyWatch& operator=(const X11PropertyWatch&) = delete;
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) final;
+
+protected:
+    virtual void propertyChanged(const xcb_property_notify_event_t& change) = 0;
+};
 
 // _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status. With
 // the functions flag set, the window manager offers only the functions named.
