@@ -72,7 +72,9 @@ start)
     hasState "$splash" SKIP_TASKBAR SKIP_PAGER || fail "the splash has a taskbar or pager entry of its own"
     hasState "$main" SKIP_TASKBAR && fail "the main window has no taskbar entry"
     # A desktop would tell the user that the waiting program needs them.
-    holdsFor 2 eval '! hasState "$main" DEMANDS_ATTENTION' || fail "the disabled main window demands attention"
+    # mutter 48 raises the flag as it maps the window: it is taken back at once.
+    waitUntil eval '! hasState "$main" DEMANDS_ATTENTION' || fail "the disabled main window demands attention"
+    holdsFor 2 eval '! hasState "$main" DEMANDS_ATTENTION' || fail "the disabled main window demands attention again"
     closeByKeyboard
     ;;
 frame-click)
