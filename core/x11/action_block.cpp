@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -167,7 +168,9 @@ private:
 class X11ActionBlock : public WindowActionBlock, public X11PropertyWatch {
 public:
     X11ActionBlock(QWidget* window, xcb_connection_t* connection)
-        : m_window(window), m_connection(connection), m_states(x11Atom(connection, "_NET_WM_STATE"))
+        : m_window(window), m_connection(connection), m_states(x11Atom(connection, "_NET_WM_STATE")),
+          m_unwanted{{{x11Atom(connection, "_NET_WM_STATE_DEMANDS_ATTENTION"), "_NET_WM_STATE_DEMANDS_ATTENTION"},
+                      {x11Atom(connection, "_NET_WM_STATE_ABOVE"), "_NET_WM_STATE_ABOVE"}}}
     {
         if (m_window->windowHandle() != nullptr && m_window->windowHandle()->isExposed())
             withdraw();
@@ -198,17 +201,21 @@ public:
     }
 
 protected:
-    // mutter, marco and KWin flag a window they mapped without the focus as
-    // demanding attention, KWin a while after the mapping: a disabled window
-    // never needs the user, and a desktop would tell that it does.
+    // States taken back at once. mutter, marco and KWin flag a window they
+    // mapped without the focus as demanding attention, KWin a while after the
+    // mapping: a disabled window never needs the user, and a desktop would
+    // tell that it does. Keep-above, which a pager or the window menu may
+    // add, would lay the window over the splash's place for good.
     void propertyChanged(const xcb_property_notify_event_t& change) override
     {
         const xcb_window_t window = nativeWindow();
-        if (change.window == window && change.atom == m_states
-            && hasState(m_connection, window, "_NET_WM_STATE_DEMANDS_ATTENTION")) {
-            changeStates(m_connection, window, stateRemove, "_NET_WM_STATE_DEMANDS_ATTENTION", nullptr);
-            xcb_flush(m_connection);
-        }
+        if (change.window != window || change.atom != m_states)
+            return;
+        const std::vector<std::uint32_t> states = x11Property32(m_connection, window, m_states, XCB_ATOM_ATOM, 64);
+        for (const auto& [atom, name] : m_unwanted)
+            if (std::find(states.begin(), states.end(), atom) != states.end())
+                changeStates(m_connection, window, stateRemove, name, nullptr);
+        xcb_flush(m_connection);
     }
 
 private:
@@ -293,6 +300,8 @@ private:
     QWidget* m_window;
     xcb_connection_t* m_connection;
     const xcb_atom_t m_states;
+    // The states taken back at once, with their names.
+    const std::array<std::pair<xcb_atom_t, const char*>, 2> m_unwanted;
     bool m_withdrawn = false;
     // What Qt had written for the native window, if anything, and the
     // window's states and bounds when the functions were withdrawn.

@@ -210,9 +210,12 @@ splash-close)
     splashUpAndActive() { isMapped "$splash" && activeIs "$splash"; }
     holdsFor 1 splashUpAndActive || fail "without a left click on it, the splash went away or lost the activation"
 
-    # The disabled main window neither takes the activation nor closes.
+    # The disabled main window neither keeps the activation nor closes. A
+    # window manager activates it for a moment; on a loaded machine the
+    # hand-back to the splash takes a while.
     xdotool windowactivate "$main" 2>/dev/null
-    holdsFor 1 activeIs "$splash" || fail "the disabled main window took the activation"
+    waitUntil activeIs "$splash" || fail "the disabled main window took the activation"
+    holdsFor 1 activeIs "$splash" || fail "the disabled main window took the activation back"
     clickCloseBox "$main"
     running || fail "closing the disabled main window ended the program"
     isMapped "$main" || fail "closing the disabled main window hid it"

@@ -9,10 +9,11 @@
 # dismisses it even where the window manager maximised it; whatever the window
 # manager or a pager did to the disabled main window, it comes back at the
 # dismissal as at start: on the workspace in view, unshaded, not full-screen,
-# maximised from its designed bounds; minimised, it comes back mapped and
-# active, and the splash stays up meanwhile.
+# maximised from its designed bounds, and never kept above the others;
+# minimised, it comes back mapped and active, and the splash stays up
+# meanwhile.
 #   window_manager_test.sh <zaverida> start|frame-click|splash-fixed|splash-maximised|restore|dismissed-restore|
-#                          minimise
+#                          keep-above|minimise
 set -uo pipefail
 
 app=$1
@@ -159,6 +160,17 @@ restore)
     waitUntil eval '! hasState "$main" FULLSCREEN' || fail "the main window stays full-screen: $(xprop -id "$main" _NET_WM_STATE)"
     backMaximised
     restoredToDesign
+    ;;
+keep-above)
+    # As a pager or the window menu would ask: taken back at once, for good.
+    wmctrl -i -r "$main" -b add,above
+    waitUntil eval '! hasState "$main" ABOVE' || fail "the disabled main window stays above the others"
+    holdsFor 1 eval '! hasState "$main" ABOVE' || fail "the disabled main window is above the others again"
+    splashStaysActive "keep-above on the main window"
+    dismiss
+    hasState "$main" ABOVE && fail "the main window is above the others after the dismissal"
+    wmctrl -i -c "$main"
+    expectExit 0
     ;;
 dismissed-restore)
     # Nothing done to the main window but the dismissal.
