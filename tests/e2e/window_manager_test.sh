@@ -163,8 +163,14 @@ restore)
     ;;
 keep-above)
     # As a pager or the window menu would ask: taken back at once, for good.
+    # The states as they change tell that the request landed before it was
+    # taken back.
+    xprop -spy -id "$main" _NET_WM_STATE >"$work/states" 2>/dev/null &
+    started+=("$!")
+    waitUntil test -s "$work/states" || fail "no states of the main window"
     wmctrl -i -r "$main" -b add,above
-    waitUntil eval '! hasState "$main" ABOVE' || fail "the disabled main window stays above the others"
+    takenBack() { awk '/_ABOVE/ {seen = 1; next} seen {gone = 1} END {exit !gone}' "$work/states"; }
+    waitUntil takenBack || fail "the disabled main window stays above the others: $(cat "$work/states")"
     holdsFor 1 eval '! hasState "$main" ABOVE' || fail "the disabled main window is above the others again"
     splashStaysActive "keep-above on the main window"
     dismiss
