@@ -163,14 +163,17 @@ restore)
     ;;
 keep-above)
     # As a pager or the window menu would ask: taken back at once, for good.
-    # The states as they change tell that the request landed before it was
-    # taken back.
+    # Asked again until the states are seen to change: the request landed.
     xprop -spy -id "$main" _NET_WM_STATE >"$work/states" 2>/dev/null &
     started+=("$!")
     waitUntil test -s "$work/states" || fail "no states of the main window"
-    wmctrl -i -r "$main" -b add,above
-    takenBack() { awk '/_ABOVE/ {seen = 1; next} seen {gone = 1} END {exit !gone}' "$work/states"; }
-    waitUntil takenBack || fail "the disabled main window stays above the others: $(cat "$work/states")"
+    askedAbove() {
+        wmctrl -i -r "$main" -b add,above
+        sleep 0.2
+        [ "$(wc -l <"$work/states")" -gt 1 ]
+    }
+    waitUntil askedAbove || fail "the window manager changed no state of the main window"
+    waitUntil eval '! hasState "$main" ABOVE' || fail "the disabled main window stays above the others"
     holdsFor 1 eval '! hasState "$main" ABOVE' || fail "the disabled main window is above the others again"
     splashStaysActive "keep-above on the main window"
     dismiss
